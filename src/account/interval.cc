@@ -1,0 +1,130 @@
+// Interval accounting. The seconds of an interval are credited as stepping
+// hour by hour from its start would credit them: the start's partial hour,
+// every full hour between, and the end's partial hour. The full hours are
+// counted arithmetically, whole days at once, so that an interval of decades
+// costs no more than one of minutes.
+
+#include "account/interval.h"
+
+#include <cassert>
+
+#include "common/calendar.h"
+#include "driver/run.h"
+
+namespace quendrax {
+
+namespace {
+
+constexpr int64_t HalfHour = 1800;
+
+// Days before each month in the program's 365-day year.
+constexpr std::array<int32_t, 12> DaysBeforeMonth = [] {
+  std::array<int32_t, 12> days{};
+  for (size_t m = 1; m < 12; ++m) days[m] = days[m - 1] + DaysInMonth[m - 1];
+  return days;
+}();
+
+// Days since year 0 of the program's calendar, for a day within its month.
+int64_t DayNumber(int32_t year, int32_t month, int64_t day) {
+  return int64_t{year} * 365 + DaysBeforeMonth[static_cast<size_t>(month)] +
+         day - 1;
+}
+
+// The number of one-hour steps from `start`'s clock hour to `end`'s, or -1
+// when stepping never lands on `end`'s hour: stepping produces only days
+// that the month has, so an end on another date must lie on such a day.
+int64_t HourSteps(const LogTime& start, const LogTime& end) {
+  if (start.year == end.year && start.month == end.month &&
+      start.day == end.day) {
+    return end.hour - start.hour;
+  }
+  const int32_t endMonthLength = DaysInMonth[static_cast<size_t>(end.month)];
+  if (end.day < 1 || end.day > endMonthLength) return -1;
+  // After the start's first midnight every date is one the month has.
+  int32_t year = start.year;
+  int32_t month = start.month;
+  int64_t day = int64_t{start.day} + 1;
+  if (day > DaysInMonth[static_cast<size_t>(month)]) {
+    day = 1;
+    if (++month == 12) {
+      month = 0;
+      ++year;
+    }
+  }
+  const int64_t days =
+      DayNumber(end.year, end.month, end.day) - DayNumber(year, month, day);
+  if (days < 0) return -1;
+  return (24 - start.hour) + 24 * days + end.hour;
+}
+
+void AddHour(Slots& slots, int32_t hour, int64_t first, int64_t second) {
+  slots[static_cast<size_t>(2 * hour)] += first;
+  slots[static_cast<size_t>(2 * hour + 1)] += second;
+}
+
+}  // namespace
+
+void CountInterval(const LogTime& start, const LogTime& end,
+                   int32_t maxIntervalHours, Slots& slots) {
+  assert(start.month >= 0 && start.month < 12);
+  assert(end.month >= 0 && end.month < 12);
+  // Time going backwards (a clock set back, midnight passed without a new
+  // date) discards the interval whole.
+  if (start >= end) return;
+
+  const int64_t startSecond = 60 * int64_t{start.minute} + start.second;
+  const int64_t endSecond = 60 * int64_t{end.minute} + end.second;
+  const int64_t steps = HourSteps(start, end);
+  if (steps == 0) {
+    if (start.minute < 30 && end.minute >= 30) {
+      AddHour(slots, start.hour, HalfHour - startSecond, endSecond - HalfHour);
+    } else if (end.minute < 30) {
+      AddHour(slots, start.hour, endSecond - startSecond, 0);
+    } else {
+      AddHour(slots, start.hour, 0, endSecond - startSecond);
+    }
+    return;
+  }
+  if (steps < 0) return;
+  if (maxIntervalHours > 0 && steps >= maxIntervalHours) return;
+
+  if (start.minute < 30) {
+    AddHour(slots, start.hour, HalfHour - startSecond, HalfHour);
+  } else {
+    AddHour(slots, start.hour, 0, 2 * HalfHour - startSecond);
+  }
+  const int64_t fullHours = steps - 1;
+  if (const int64_t days = fullHours / 24; days > 0) {
+    for (int64_t& slot : slots) slot += days * HalfHour;
+  }
+  for (int64_t i = 0; i < fullHours % 24; ++i) {
+    AddHour(slots, static_cast<int32_t>((start.hour + 1 + i) % 24), HalfHour,
+            HalfHour);
+  }
+  if (end.minute >= 30) {
+    AddHour(slots, end.hour, HalfHour, endSecond - HalfHour);
+  } else {
+    AddHour(slots, end.hour, endSecond, 0);
+  }
+}
+
+void ChangeEvent(Run& run, int32_t event) {
+  Interval& open = run.account.OpenInterval;
+  if (open.event != NoEvent) {
+    CountInterval(open.start, run.scan.LastStamp,
+                  run.settings.MaxIntervalHours,
+                  *run.tables.Events[static_cast<size_t>(open.event)].slots);
+  }
+  open.event = event;
+  open.start = run.scan.LastStamp;
+}
+
+void CloseInterval(Run& run) {
+  Interval& open = run.account.OpenInterval;
+  if (open.event == NoEvent) return;
+  CountInterval(open.start, run.scan.LastStamp, run.settings.MaxIntervalHours,
+                *run.tables.Events[static_cast<size_t>(open.event)].slots);
+  open.event = NoEvent;
+}
+
+}  // namespace quendrax

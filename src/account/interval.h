@@ -1,0 +1,41 @@
+// Interval accounting: turns changes of event into seconds on the
+// half-hour counters of the event that was open. Owns OpenInterval.
+#pragma once
+
+#include <cstdint>
+
+#include "config/event_tables.h"
+#include "scan/log_time.h"
+
+namespace quendrax {
+
+struct Run;
+
+inline constexpr int32_t NoEvent = -1;
+
+struct Interval {
+  int32_t event = NoEvent;  // index into Events, or NoEvent
+  LogTime start;            // meaningful only while event != NoEvent
+};
+
+struct AccountState {
+  Interval OpenInterval;
+};
+
+// Credits every second from `start` (inclusive) to `end` (exclusive) to the
+// slot of the half hour in which it begins. Nothing is credited when `end`
+// is not later than `start`, when stepping by hours from `start` never
+// reaches `end` (an end dated on a day its month does not have), or when
+// `maxIntervalHours` is above 0 and `end`'s clock hour lies that many hour
+// steps or more after `start`'s. Costs the same for any length.
+void CountInterval(const LogTime& start, const LogTime& end,
+                   int32_t maxIntervalHours, Slots& slots);
+
+// Credits the open interval up to LastStamp, then opens one for `event`
+// there.
+void ChangeEvent(Run& run, int32_t event);
+
+// Credits the open interval up to LastStamp and leaves none open.
+void CloseInterval(Run& run);
+
+}  // namespace quendrax

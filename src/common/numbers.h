@@ -1,0 +1,32 @@
+// Number reading shared by the switches, the configuration and the log scan.
+// Both readers behave like the C library's formatted input (%d and %x) but
+// can never overflow: decimal values saturate, hexadecimal ones wrap.
+#pragma once
+
+#include <cstdint>
+
+namespace quendrax {
+
+// True for the white space that formatted input skips: space, tab, line
+// feed, vertical tab, form feed and carriage return.
+inline bool IsSpace(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads a decimal number at `p` in a zero-terminated string: white space,
+// one optional '+' or '-', then every consecutive digit. A value beyond the
+// signed 32-bit range saturates at INT32_MIN or INT32_MAX. With no digits the
+// value is 0. Returns the position after the last digit, or `p` itself when
+// there was no digit.
+const char* ReadDecimal(const char* p, int32_t& value);
+
+// Reads a hexadecimal number at `p` the way %x does: white space, an
+// optional sign, an optional 0x or 0X, then hexadecimal digits. The value
+// keeps its low 32 bits; a '-' negates it modulo 2^32. Returns the position
+// after the number, or `p` itself when no number could be read (then
+// `value` is left unchanged).
+const char* ReadHex(const char* p, uint32_t& value);
+
+}  // namespace quendrax

@@ -1,0 +1,60 @@
+// The event table, the pattern table and the frame colours: what the
+// configuration file defines and the rest of the run reads.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace quendrax {
+
+inline constexpr int32_t MaxEvents = 16;
+inline constexpr int32_t MaxPatterns = 64;
+inline constexpr int32_t SlotCount = 48;      // half hours of a day
+inline constexpr int32_t MaxNameLength = 15;
+inline constexpr int32_t MaxFragmentLength = 39;
+inline constexpr uint8_t NoRequirement = 0xFF;
+
+// Seconds per half hour of the day: slot 2h is h:00-h:29, 2h+1 is h:30-h:59.
+// 64-bit, so that no log can make them overflow.
+using Slots = std::array<int64_t, SlotCount>;
+
+// One configured kind of event.
+struct EventType {
+  uint8_t graphChar = 0;          // draws its cells; a blank marks idle time
+  uint8_t color = 0;              // TextAttr of its cells
+  std::array<char, MaxNameLength + 1> name{};  // zero-terminated, zero-filled
+  std::unique_ptr<Slots> slots;   // allocated with the event, never freed
+};
+
+// One configured text fragment that reports an event.
+struct EventPattern {
+  std::array<char, MaxFragmentLength + 1> fragment{};  // escapes resolved
+  uint8_t length = 0;             // characters in fragment, 0..39
+  uint8_t event = 0;              // index into Events
+  uint8_t requiredGraph = NoRequirement;  // graphChar the open event needs
+};
+
+// The five colour roles. Before the file is read they hold the configured
+// values; afterwards `phone` is shifted into the background bits and OR-ed
+// into the other four. Only the low byte reaches a TextAttr.
+struct Colors {
+  uint32_t phone = 1;
+  uint32_t coord = 7;
+  uint32_t text = 0x0E;
+  uint32_t tear = 0x0F;
+  uint32_t hour = 0x0B;
+};
+
+struct EventTables {
+  std::array<EventType, MaxEvents> Events;
+  int32_t EventCount = 0;                   // 0..16
+  std::array<EventPattern, MaxPatterns> Patterns;
+  int32_t PatternCount = 0;                 // 0..64
+  Colors colors;
+  // Test seam: how many events may still get their counters; -1 is no
+  // limit, 0 makes the next allocation fail.
+  int32_t counterAllocationsLeft = -1;
+};
+
+}  // namespace quendrax

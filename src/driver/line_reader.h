@@ -1,0 +1,50 @@
+// The buffered line reader through which every text file is read: blocks of
+// 4096 bytes, carriage returns and Ctrl-Z removed, lines of at most 127
+// characters assembled in LineBuffer, and, for logs, a progress percentage
+// on the console after every block.
+//
+//   StartInput(reader, file, /*showProgress=*/true, stdout);
+//   while (ReadLine(reader)) ScanLogLine(run, reader.LineBuffer.data());
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+
+#include "platform/file.h"
+
+namespace quendrax {
+
+inline constexpr int32_t BlockSize = 4096;
+inline constexpr int32_t MaxLineLength = 127;  // characters kept of a line
+
+struct LineReader {
+  InputFile* input = nullptr;       // attached by StartInput
+  std::array<char, BlockSize> block{};
+  int32_t fill = 0;                 // 0..4096, bytes left after the last read
+  int32_t pos = BlockSize;          // 0..4096, next byte to hand out
+  bool endReached = false;          // the input has reported its end
+  bool ShowProgress = false;        // print the percentage after each block
+  std::FILE* progressOut = nullptr; // where the percentage goes
+  bool flushProgress = false;       // flush it (only on a terminal)
+  // The current line: at most 127 characters and a terminating zero.
+  std::array<char, MaxLineLength + 1> LineBuffer{};
+  // Test seam: the number of block reads that succeed before a read fails
+  // as a broken disk would; -1 never fails.
+  int32_t readsBeforeFailure = -1;
+};
+
+// Attaches `file`; the first request reads a block. Reads and prints nothing.
+void StartInput(LineReader& reader, InputFile& file, bool showProgress,
+                std::FILE* progressOut);
+
+// The next byte, 0..255, or -1 at the end of the input.
+int32_t NextByte(LineReader& reader);
+
+// Reads the next line into LineBuffer: up to and including its line feed,
+// cut to 127 characters (the rest of a long line is read and dropped). A
+// last line without a line feed is a line too. False, with LineBuffer
+// empty, when the input had no characters left.
+bool ReadLine(LineReader& reader);
+
+}  // namespace quendrax

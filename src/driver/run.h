@@ -1,0 +1,34 @@
+// Everything one run of the program owns, filled in phases: switches,
+// configuration, scan state, accounting, statistics and report. There are no
+// hidden globals; tests make a fresh Run for every case.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "account/interval.h"
+#include "account/statistics.h"
+#include "common/exit_code.h"
+#include "common/settings.h"
+#include "config/event_tables.h"
+#include "driver/line_reader.h"
+#include "platform/clock.h"
+#include "report/report_files.h"
+#include "scan/log_time.h"
+
+namespace quendrax {
+
+struct Run {
+  RunSettings settings;     // switches; read-only after the command line
+  EventTables tables;       // Events, EventCount, Patterns, PatternCount
+  ScanState scan;           // LastStamp, FirstStamp
+  AccountState account;     // OpenInterval
+  Statistics stats;         // ChartGrid, totals, percentages
+  ReportFiles report;       // ReportAsc, ReportAns
+  LineReader reader;        // LineBuffer and the block buffer
+  std::string programPath;  // configuration and reports are derived from it
+  std::FILE* out = stdout;  // every message goes here
+  Clock clock;              // tests fix today's date here
+};
+
+}  // namespace quendrax

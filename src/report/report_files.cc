@@ -1,0 +1,180 @@
+// The two report files. ReportAsc gets the text; ReportAns the same text
+// with an escape sequence wherever the colour changes. Every write is
+// checked, and the first failure is remembered so that a report cut short
+// is never passed off as complete.
+
+#include "report/report_files.h"
+
+#include <array>
+#include <cassert>
+#include <cerrno>
+#include <cstdarg>
+#include <cstring>
+
+#include "common/calendar.h"
+#include "common/derive_path.h"
+#include "driver/run.h"
+#include "platform/file.h"
+
+namespace quendrax {
+
+namespace {
+
+constexpr TextAttr Blink = 0x80;
+constexpr TextAttr Bright = 0x08;
+constexpr char FullBlock = '\xDB';
+
+// ANSI numbers the colour bits in the reverse order of the PC.
+constexpr std::array<int, 8> AnsiColor = {0, 4, 2, 6, 1, 5, 3, 7};
+
+void NoteFailure(ReportFiles& report, const std::string& name, int error) {
+  if (report.writeError != 0) return;
+  report.writeError = error != 0 ? error : EIO;
+  report.failedName = name;
+}
+
+// Writes `size` bytes, each line feed as CR LF.
+void Emit(ReportFiles& report, std::FILE* file, const std::string& name,
+          const char* data, size_t size) {
+  if (file == nullptr) return;
+  const char* end = data + size;
+  while (data < end) {
+    const char* feed =
+        static_cast<const char*>(std::memchr(data, '\n', end - data));
+    const char* stop = feed != nullptr ? feed : end;
+    size_t length = static_cast<size_t>(stop - data);
+    if (length > 0 && std::fwrite(data, 1, length, file) != length) {
+      NoteFailure(report, name, errno);
+    }
+    if (feed == nullptr) break;
+    if (std::fwrite("\r\n", 1, 2, file) != 2) NoteFailure(report, name, errno);
+    data = feed + 1;
+  }
+}
+
+void EmitAns(ReportFiles& report, const char* data, size_t size) {
+  Emit(report, report.ans, report.ansName, data, size);
+}
+
+void EmitAsc(ReportFiles& report, const char* data, size_t size) {
+  Emit(report, report.asc, report.ascName, data, size);
+}
+
+void CloseOne(ReportFiles& report, std::FILE*& file, const std::string& name) {
+  if (file == nullptr) return;
+  if (std::fclose(file) != 0) NoteFailure(report, name, errno);
+  file = nullptr;
+}
+
+}  // namespace
+
+void SetTextAttr(ReportFiles& report, TextAttr attr) {
+  if (attr == report.CurrentAttr) return;
+  TextAttr current = report.CurrentAttr;
+  char sequence[32];
+  size_t length = 0;
+  auto append = [&](const char* text) {
+    size_t n = std::strlen(text);
+    std::memcpy(sequence + length, text, n);
+    length += n;
+  };
+  append("\x1b[");
+  // Blink and bright can only be switched off by a reset of everything.
+  if (((current & Blink) && !(attr & Blink)) ||
+      ((current & Bright) && !(attr & Bright))) {
+    append("0;");
+    current &= static_cast<TextAttr>(~(Blink | Bright));
+  }
+  if ((attr & Blink) && !(current & Blink)) append("5;");
+  if ((attr & Bright) && !(current & Bright)) append("1;");
+  length += static_cast<size_t>(
+      std::snprintf(sequence + length, sizeof sequence - length, "%d;%dm",
+                    40 + AnsiColor[(attr >> 4) & 7], 30 + AnsiColor[attr & 7]));
+  EmitAns(report, sequence, length);
+  report.CurrentAttr = attr;
+}
+
+void ReportPrintf(ReportFiles& report, const char* format, ...) {
+  std::array<char, 512> text;
+  va_list args;
+  va_start(args, format);
+  int length = std::vsnprintf(text.data(), text.size(), format, args);
+  va_end(args);
+  assert(length >= 0 && static_cast<size_t>(length) < text.size());
+  EmitAsc(report, text.data(), static_cast<size_t>(length));
+  EmitAns(report, text.data(), static_cast<size_t>(length));
+}
+
+void PutChartCell(ReportFiles& report, uint8_t ch, TextAttr attr) {
+  const char plain = static_cast<char>(ch);
+  if (report.asc != nullptr && std::fputc(plain, report.asc) == EOF) {
+    NoteFailure(report, report.ascName, errno);
+  }
+  char shown = plain;
+  if ((attr >> 4) == (attr & 0x0F)) {
+    // Foreground on a background of the same colour: draw the cell solid.
+    SetTextAttr(report, static_cast<TextAttr>(attr & ~Blink));
+    shown = (attr & Bright) ? FullBlock : ' ';
+  } else {
+    SetTextAttr(report, attr);
+  }
+  if (report.ans != nullptr && std::fputc(shown, report.ans) == EOF) {
+    NoteFailure(report, report.ansName, errno);
+  }
+}
+
+void WriteReportHeader(Run& run) {
+  ReportFiles& report = run.report;
+  report.CurrentAttr = 0;
+  EmitAns(report, "\x1b[0m", 4);
+  SetTextAttr(report, static_cast<TextAttr>(run.tables.colors.text));
+  auto printTime = [&](const char* format, const LogTime& t) {
+    assert(t.month >= 0 && t.month < 12);
+    ReportPrintf(report, format, static_cast<unsigned>(t.day),
+                 MonthNames[static_cast<size_t>(t.month)],
+                 static_cast<unsigned>(t.year + 1900),
+                 static_cast<unsigned>(t.hour),
+                 static_cast<unsigned>(t.minute),
+                 static_cast<unsigned>(t.second));
+  };
+  printTime("Start time: %2u %s %u %02u:%02u:%02u\n", run.scan.FirstStamp);
+  printTime("End time:   %2u %s %u %02u:%02u:%02u\n\n", run.scan.LastStamp);
+}
+
+ExitCode OpenReportFiles(Run& run) {
+  ReportFiles& report = run.report;
+  const std::string ascName = DerivePath(run.programPath, ".asc");
+  report.asc = CreateForWriting(ascName);
+  if (report.asc == nullptr) {
+    int error = errno;
+    std::fprintf(run.out, "Can't open file %s, reason: %s!\n", ascName.c_str(),
+                 ErrorText(error));
+    return ExitCode::ReportFailed;
+  }
+  report.ascName = ascName;
+  report.ansName = DerivePath(run.programPath, ".ans");
+  report.ans = CreateForWriting(report.ansName);
+  if (report.ans == nullptr) {
+    int error = errno;
+    std::fprintf(run.out, "Can't open file %s, reason: %s!\n",
+                 report.ansName.c_str(), ErrorText(error));
+    std::fclose(report.asc);
+    report.asc = nullptr;
+    DeleteFile(report.ascName);
+    return ExitCode::ReportFailed;
+  }
+  WriteReportHeader(run);
+  return ExitCode::Ok;
+}
+
+void CloseReportFiles(ReportFiles& report) {
+  CloseOne(report, report.asc, report.ascName);
+  CloseOne(report, report.ans, report.ansName);
+}
+
+void DeleteReportFiles(ReportFiles& report) {
+  DeleteFile(report.ansName);
+  DeleteFile(report.ascName);
+}
+
+}  // namespace quendrax

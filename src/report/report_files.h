@@ -1,0 +1,60 @@
+// The two report files: their names beside the program, their creation, the
+// text attribute model and its ANSI escape sequences, and the operations
+// that write the same text into both (plain into ReportAsc, coloured into
+// ReportAns). Every line feed is stored as CR LF; every other byte as given
+// (code page 437).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "common/exit_code.h"
+
+namespace quendrax {
+
+struct Run;
+
+// TextAttr: bits 0-2 foreground (PC order: blue, green, red), bit 3 bright,
+// bits 4-6 background, bit 7 blink.
+using TextAttr = uint8_t;
+
+struct ReportFiles {
+  std::FILE* asc = nullptr;  // ReportAsc
+  std::FILE* ans = nullptr;  // ReportAns
+  std::string ascName;
+  std::string ansName;
+  TextAttr CurrentAttr = 0;  // in force at the end of ReportAns
+  // The first write or close that failed: its file and errno; 0 for none.
+  int writeError = 0;
+  std::string failedName;
+};
+
+// Creates both files beside the program (".asc" and ".ans") and writes the
+// header. On failure prints "Can't open file ..." and returns ReportFailed,
+// leaving no report file behind.
+ExitCode OpenReportFiles(Run& run);
+
+// Makes `attr` the attribute in force in ReportAns; writes an escape
+// sequence only when it differs from CurrentAttr.
+void SetTextAttr(ReportFiles& report, TextAttr attr);
+
+// Formats the text once and writes it into both files, line feeds as CR LF.
+void ReportPrintf(ReportFiles& report, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
+
+// One chart character: `ch` into ReportAsc; into ReportAns `ch` in `attr`,
+// or, when both halves of `attr` are equal, a solid cell: a full block
+// (bright) or a blank, in `attr` without blink.
+void PutChartCell(ReportFiles& report, uint8_t ch, TextAttr attr);
+
+// The reset sequence and the start and end time lines.
+void WriteReportHeader(Run& run);
+
+// Closes both files (ReportAsc first); remembers a failure of either.
+void CloseReportFiles(ReportFiles& report);
+
+// Deletes ReportAns, then ReportAsc.
+void DeleteReportFiles(ReportFiles& report);
+
+}  // namespace quendrax
