@@ -1,0 +1,621 @@
+// Reading the configuration file: colour lines, event lines and their
+// faults, the two table limits, the warnings, and the exit codes for a file
+// that is missing, cannot be opened or needs memory that is not there.
+
+#include "config/load_config.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "test_util.h"
+
+namespace quendrax {
+namespace {
+
+// What a test expects of one event: the bytes that the rest of the run reads.
+struct Ev {
+  uint8_t graph = 0;
+  uint8_t color = 0;
+  std::string name;
+  bool operator==(const Ev&) const = default;
+};
+
+void PrintTo(const Ev& e, std::ostream* os) {
+  *os << "{graph 0x" << std::hex << int{e.graph} << ", color 0x"
+      << int{e.color} << std::dec << ", name "
+      << testing::PrintToString(e.name) << "}";
+}
+
+// What a test expects of one pattern.
+struct Pat {
+  std::string fragment;
+  uint8_t event = 0;
+  uint8_t required = NoRequirement;
+  bool operator==(const Pat&) const = default;
+};
+
+void PrintTo(const Pat& p, std::ostream* os) {
+  *os << "{" << testing::PrintToString(p.fragment) << ", event "
+      << int{p.event} << ", required 0x" << std::hex << int{p.required}
+      << std::dec << "}";
+}
+
+std::vector<Ev> EventsOf(const EventTables& t) {
+  std::vector<Ev> events;
+  for (int32_t i = 0; i < t.EventCount && i < MaxEvents; ++i) {
+    const EventType& e = t.Events[i];
+    events.push_back({e.graphChar, e.color,
+                      std::string(e.name.data(),
+                                  strnlen(e.name.data(), e.name.size()))});
+  }
+  return events;
+}
+
+std::vector<Pat> PatternsOf(const EventTables& t) {
+  std::vector<Pat> patterns;
+  for (int32_t i = 0; i < t.PatternCount && i < MaxPatterns; ++i) {
+    const EventPattern& p = t.Patterns[i];
+    patterns.push_back(
+        {std::string(p.fragment.data(),
+                     strnlen(p.fragment.data(), p.fragment.size())),
+         p.event, p.requiredGraph});
+  }
+  return patterns;
+}
+
+// The invariants that every later phase relies on, whatever the file held:
+// names zero-filled, counters allocated and zero, fragments terminated and
+// their length recorded, every pattern naming an existing event.
+void ExpectWellFormed(const EventTables& t, const std::string& label) {
+  ASSERT_GE(t.EventCount, 0) << label;
+  ASSERT_LE(t.EventCount, MaxEvents) << label;
+  ASSERT_GE(t.PatternCount, 0) << label;
+  ASSERT_LE(t.PatternCount, MaxPatterns) << label;
+  for (int32_t i = 0; i < t.EventCount; ++i) {
+    const EventType& e = t.Events[i];
+    size_t len = strnlen(e.name.data(), e.name.size());
+    EXPECT_LE(len, size_t{MaxNameLength}) << label << " event " << i;
+    for (size_t k = len; k < e.name.size(); ++k) {
+      EXPECT_EQ(e.name[k], 0) << label << " event " << i << " byte " << k;
+    }
+    ASSERT_NE(e.slots, nullptr) << label << " event " << i;
+    EXPECT_EQ(*e.slots, Slots{}) << label << " event " << i;
+  }
+  for (int32_t i = 0; i < t.PatternCount; ++i) {
+    const EventPattern& p = t.Patterns[i];
+    size_t len = strnlen(p.fragment.data(), p.fragment.size());
+    EXPECT_LE(len, size_t{MaxFragmentLength}) << label << " pattern " << i;
+    EXPECT_EQ(p.length, len) << label << " pattern " << i;
+    EXPECT_LT(p.event, t.EventCount) << label << " pattern " << i;
+  }
+}
+
+// The five colours in the order phone, text, coord, tear, hour.
+using Five = std::array<uint32_t, 5>;
+
+Five ColorsOf(const Colors& c) {
+  return {c.phone, c.text, c.coord, c.tear, c.hour};
+}
+
+// The defaults, combined with the default phone of 1.
+constexpr Five DefaultsCombined = {0x10, 0x1E, 0x17, 0x1F, 0x1B};
+
+constexpr const char* Fault = "Incorrect line in config ignored:\n";
+
+// One run of LoadConfig on a configuration file of its own, beside a
+// program called quendrax in a fresh folder.
+struct Loaded {
+  test::TempDir dir;
+  test::CapturedRun captured;
+  ExitCode code = ExitCode::Ok;
+  std::string out;
+  const EventTables& tables() const { return captured.run.tables; }
+};
+
+std::unique_ptr<Loaded> Load(const std::string& config,
+                             int32_t allocations = -1) {
+  auto l = std::make_unique<Loaded>();
+  l->dir.Write("quendrax.cfg", config);
+  l->captured.run.programPath = l->dir.File("quendrax");
+  l->captured.run.tables.counterAllocationsLeft = allocations;
+  l->code = LoadConfig(l->captured.run);
+  l->out = l->captured.Output();
+  return l;
+}
+
+TEST(LoadConfig, FileWithoutEventsGivesCombinedDefaults) {
+  const char* const files[] = {
+      "",
+      "\n",
+      "\n\n\r\n\n",  // a carriage return never reaches the line
+      "\x1a",        // Ctrl-Z ends the text at once
+  };
+  for (const char* file : files) {
+    const std::string label = testing::PrintToString(std::string(file));
+    auto l = Load(file);
+    EXPECT_EQ(l->code, ExitCode::Ok) << label;
+    EXPECT_EQ(l->out, "") << label;
+    EXPECT_EQ(l->tables().EventCount, 0) << label;
+    EXPECT_EQ(l->tables().PatternCount, 0) << label;
+    EXPECT_EQ(ColorsOf(l->tables().colors), DefaultsCombined) << label;
+  }
+}
+
+TEST(LoadConfig, ColourLines) {
+  struct Case {
+    std::string file;
+    Five colors;  // phone, text, coord, tear, hour, after combining
+    std::string out = "";
+  };
+  const Case cases[] = {
+      {"phone=4\ntext=0E\n", {0x40, 0x4E, 0x47, 0x4F, 0x4B}},
+      {"text=1E\n", {0x10, 0x1E, 0x17, 0x1F, 0x1B}},  // 1E OR 10
+      {"text=0E\nphone=4\n", {0x40, 0x4E, 0x47, 0x4F, 0x4B}},  // order
+      {"coord=3\n", {0x10, 0x1E, 0x13, 0x1F, 0x1B}},
+      {"tear=C\n", {0x10, 0x1E, 0x17, 0x1C, 0x1B}},
+      {"hour=2\n", {0x10, 0x1E, 0x17, 0x1F, 0x12}},
+      // The key in any case of its letters.
+      {"PHONE=2\n", {0x20, 0x2E, 0x27, 0x2F, 0x2B}},
+      {"Phone=2\n", {0x20, 0x2E, 0x27, 0x2F, 0x2B}},
+      {"TEXT=1\nCoOrD=2\ntEAR=3\nHOUR=4\n", {0x10, 0x11, 0x12, 0x13, 0x14}},
+      // Hexadecimal digits in either case, an optional 0x or 0X prefix.
+      {"text=0x1a\n", {0x10, 0x1A, 0x17, 0x1F, 0x1B}},
+      {"coord=0X0c\n", {0x10, 0x1E, 0x1C, 0x1F, 0x1B}},
+      {"tear=aB\n", {0x10, 0x1E, 0x17, 0xBB, 0x1B}},
+      // Leading blanks and tabs are skipped; the rest of the line is not read.
+      {"hour=   c\n", {0x10, 0x1E, 0x17, 0x1F, 0x1C}},
+      {"hour=\t 0xc\n", {0x10, 0x1E, 0x17, 0x1F, 0x1C}},
+      {"coord=3 axes and frame\n", {0x10, 0x1E, 0x13, 0x1F, 0x1B}},
+      {"coord=3zz\n", {0x10, 0x1E, 0x13, 0x1F, 0x1B}},
+      {"phone=blue\n", {0xB0, 0xBE, 0xB7, 0xBF, 0xBB}},  // b, then no digit
+      // A sign is read as by %x: minus one is all bits set.
+      {"text=+5\n", {0x10, 0x15, 0x17, 0x1F, 0x1B}},
+      {"text=-1\n", {0x10, 0xFFFFFFFF, 0x17, 0x1F, 0x1B}},
+      // No number: the colour keeps its value, without a word.
+      {"phone=\n", DefaultsCombined},
+      {"text=zz\n", DefaultsCombined},
+      {"tear=\t\n", DefaultsCombined},
+      // A later line for the same key overrides an earlier one.
+      {"text=1\ntext=2\n", {0x10, 0x12, 0x17, 0x1F, 0x1B}},
+      {"phone=4\nphone=\nphone=3\n", {0x30, 0x3E, 0x37, 0x3F, 0x3B}},
+      // phone is shifted as a whole number, not only its low byte.
+      {"phone=123\n", {0x1230, 0x123E, 0x1237, 0x123F, 0x123B}},
+      // Carriage returns are gone before the line is read; the last line
+      // needs no line feed.
+      {"text=1F\r\n", {0x10, 0x1F, 0x17, 0x1F, 0x1B}},
+      {"hour=C", {0x10, 0x1E, 0x17, 0x1F, 0x1C}},
+      // Not colour lines: a blank before the '=', or no '=' at all.
+      {"phone = 4\n", DefaultsCombined,
+       std::string(Fault) + "phone = 4\n"},
+      {"phonex=4\n", DefaultsCombined, std::string(Fault) + "phonex=4\n"},
+      {"texts=1\n", DefaultsCombined, std::string(Fault) + "texts=1\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string label = testing::PrintToString(c.file);
+    auto l = Load(c.file);
+    EXPECT_EQ(l->code, ExitCode::Ok) << label;
+    EXPECT_EQ(l->out, c.out) << label;
+    EXPECT_EQ(l->tables().EventCount, 0) << label;
+    EXPECT_EQ(l->tables().PatternCount, 0) << label;
+    EXPECT_EQ(ColorsOf(l->tables().colors), c.colors) << label;
+  }
+}
+
+TEST(LoadConfig, FaultyEventLinesAreShownAndDropped) {
+  // A good line after every faulty one that has its line feed shows that
+  // reading goes on.
+  const std::string good = "* 0E Call CONNECT\n";
+  const std::string digits125(125, '1');
+  const std::string name122(122, 'N');
+  struct Case {
+    std::string file;
+    std::string out;
+    int32_t events;  // events defined by the lines after the faulty one
+  };
+  const Case cases[] = {
+      // Fault 1: no hexadecimal digit where the colour must begin.
+      {"   \n" + good, std::string(Fault) + "   \n", 1},
+      {"* zz Call CONNECT\n" + good,
+       std::string(Fault) + "* zz Call CONNECT\n", 1},
+      {"* Remark: a caller\n" + good,
+       std::string(Fault) + "* Remark: a caller\n", 1},
+      {"* \t  \tGx Call CONNECT\n" + good,
+       std::string(Fault) + "* \t  \tGx Call CONNECT\n", 1},
+      {"* -1 Call CONNECT\n" + good,
+       std::string(Fault) + "* -1 Call CONNECT\n", 1},
+      {"*_ \t \n" + good, std::string(Fault) + "*_ \t \n", 1},
+      {"ab\n" + good, std::string(Fault) + "ab\n", 1},
+      {"*\n" + good, std::string(Fault) + "*\n", 1},
+      {" \n" + good, std::string(Fault) + " \n", 1},
+      {"zz\r\n" + good, std::string(Fault) + "zz\n", 1},  // the line as read
+      {good + "*", std::string(Fault) + "*", 1},
+      {good + "* \t", std::string(Fault) + "* \t", 1},
+      // Fault 2: the line ends inside the colour.
+      {good + "* 0E", std::string(Fault) + "* 0E", 1},
+      {good + "\t\t\t0E", std::string(Fault) + "\t\t\t0E", 1},
+      {"* " + std::string(200, '1') + " Call CONNECT\n" + good,
+       std::string(Fault) + "* " + digits125, 1},
+      // Fault 3: the line ends inside the name, or before it begins.
+      {good + "* 0E Call", std::string(Fault) + "* 0E Call", 1},
+      {good + "* 0E \t ", std::string(Fault) + "* 0E \t ", 1},
+      {"* 0E " + std::string(200, 'N') + " CONNECT\n" + good,
+       std::string(Fault) + "* 0E " + name122, 1},
+      // Several faults in a row, and nothing else.
+      {"zz\n* 0E", std::string(Fault) + "zz\n" + Fault + "* 0E", 0},
+  };
+  for (const Case& c : cases) {
+    const std::string label = testing::PrintToString(c.file);
+    auto l = Load(c.file);
+    EXPECT_EQ(l->code, ExitCode::Ok) << label;
+    EXPECT_EQ(l->out, c.out) << label;
+    EXPECT_EQ(l->tables().EventCount, c.events) << label;
+    EXPECT_EQ(l->tables().PatternCount, c.events) << label;
+    ExpectWellFormed(l->tables(), label);
+    EXPECT_EQ(ColorsOf(l->tables().colors), DefaultsCombined) << label;
+  }
+}
+
+TEST(LoadConfig, EventLineColumns) {
+  struct Case {
+    std::string line;
+    Ev event;
+    Pat pattern;  // always of event 0
+  };
+  const Case cases[] = {
+      {"* 0E Call CONNECT\n", {'*', 0x0E, "Call"}, {"CONNECT"}},
+      // Column 1 is the graph character, whatever byte it is.
+      {"  07 Idle RING\n", {' ', 0x07, "Idle"}, {"RING"}},
+      {"\xB1 0E Call CONNECT\n", {0xB1, 0x0E, "Call"}, {"CONNECT"}},
+      {"\t 0E Call CONNECT\n", {'\t', 0x0E, "Call"}, {"CONNECT"}},
+      {"_ 0E Call CONNECT\n", {'_', 0x0E, "Call"}, {"CONNECT"}},
+      // Column 2: blank or tab for none, '_' for a blank, else itself.
+      {"*\t0E Call CONNECT\n", {'*', 0x0E, "Call"}, {"CONNECT"}},
+      {"*_0E Call CONNECT\n", {'*', 0x0E, "Call"}, {"CONNECT", 0, ' '}},
+      {"*_ 0E Call CONNECT\n", {'*', 0x0E, "Call"}, {"CONNECT", 0, ' '}},
+      {"** 0E Call CONNECT\n", {'*', 0x0E, "Call"}, {"CONNECT", 0, '*'}},
+      {"#A 0E Call CONNECT\n", {'#', 0x0E, "Call"}, {"CONNECT", 0, 'A'}},
+      // The colour token: %x up to the first other character, low 8 bits.
+      {"* 0x1E Call CONNECT\n", {'*', 0x1E, "Call"}, {"CONNECT"}},
+      {"* 1E Call CONNECT\n", {'*', 0x1E, "Call"}, {"CONNECT"}},
+      {"* 1Exyz Call CONNECT\n", {'*', 0x1E, "Call"}, {"CONNECT"}},
+      {"* 0X1e Call CONNECT\n", {'*', 0x1E, "Call"}, {"CONNECT"}},
+      {"* 11E Call CONNECT\n", {'*', 0x1E, "Call"}, {"CONNECT"}},
+      {"* FFF Call CONNECT\n", {'*', 0xFF, "Call"}, {"CONNECT"}},
+      {"*     0E Call CONNECT\n", {'*', 0x0E, "Call"}, {"CONNECT"}},
+      // Tabs separate as blanks do; tabs inside the text are kept.
+      {"*\t\t0E\t\tCall\t\tCONNECT\n", {'*', 0x0E, "Call"}, {"CONNECT"}},
+      {"* 0E Call\tCONNECT\t2400\n", {'*', 0x0E, "Call"},
+       {"CONNECT\t2400"}},
+      {"* 0E Call \t  CONNECT\n", {'*', 0x0E, "Call"}, {"CONNECT"}},
+      // The name is cut to 15 characters.
+      {"* 0E ABCDEFGHIJKLMNO x\n", {'*', 0x0E, "ABCDEFGHIJKLMNO"}, {"x"}},
+      {"* 0E ABCDEFGHIJKLMNOPQRST x\n", {'*', 0x0E, "ABCDEFGHIJKLMNO"},
+       {"x"}},
+      // No colour, but a name that begins with a hexadecimal digit.
+      {"* Fax CONNECT\n", {'*', 0xFA, "CONNECT"}, {""}},
+      // A key that does not begin in column 1 makes an event line.
+      {" text=1\n", {' ', 0x0E, ""}, {"", 0, 't'}},
+      // Empty name, empty fragment.
+      {"* 0E\n", {'*', 0x0E, ""}, {""}},
+      {"* 0E Call\n", {'*', 0x0E, "Call"}, {""}},
+      {"* 0E Call    \n", {'*', 0x0E, "Call"}, {""}},
+      // The text runs to the line feed; blanks inside and after it stay.
+      {"* 0E Call CONNECT 2400\n", {'*', 0x0E, "Call"}, {"CONNECT 2400"}},
+      {"* 0E Call CONNECT  \n", {'*', 0x0E, "Call"}, {"CONNECT  "}},
+      {"* 0E Call CONNECT\r\n", {'*', 0x0E, "Call"}, {"CONNECT"}},
+      // The last line may end inside the text.
+      {"* 0E Call CONN", {'*', 0x0E, "Call"}, {"CONN"}},
+      {"* 0E Call ", {'*', 0x0E, "Call"}, {""}},
+      // Escapes: \\ is one backslash, \n a line feed, any other stays.
+      {"* 0E Call x\\\\y\\nz\n", {'*', 0x0E, "Call"}, {"x\\y\nz"}},
+      {"* 0E Call a\\b\\t\n", {'*', 0x0E, "Call"}, {"a\\b\\t"}},
+      {"* 0E Call \\\\n\n", {'*', 0x0E, "Call"}, {"\\n"}},  // not rescanned
+      {"* 0E Call \\n\\n\n", {'*', 0x0E, "Call"}, {"\n\n"}},
+      {"* 0E Call abc\\\n", {'*', 0x0E, "Call"}, {"abc\\"}},
+      // The fragment holds the first 39 characters, cut before the escapes.
+      {"* 0E Call " + std::string(50, 'b') + "\n", {'*', 0x0E, "Call"},
+       {std::string(39, 'b')}},
+      {"* 0E Call " + std::string(38, 'a') + "\\n\n", {'*', 0x0E, "Call"},
+       {std::string(38, 'a') + "\\"}},
+      {"* 0E Call " + std::string(37, 'a') + "\\nzz\n", {'*', 0x0E, "Call"},
+       {std::string(37, 'a') + "\n"}},
+      {"* 0E Call \\n" + std::string(40, 'x') + "\n", {'*', 0x0E, "Call"},
+       {"\n" + std::string(37, 'x')}},
+      {"* 0E Call " + std::string(40, '\\') + "\n", {'*', 0x0E, "Call"},
+       {std::string(20, '\\')}},
+      // A line cut by the reader keeps the text up to the cut.
+      {"* 0E Call " + std::string(200, 'c') + "\n", {'*', 0x0E, "Call"},
+       {std::string(39, 'c')}},
+  };
+  for (const Case& c : cases) {
+    const std::string label = testing::PrintToString(c.line);
+    auto l = Load(c.line);
+    EXPECT_EQ(l->code, ExitCode::Ok) << label;
+    EXPECT_EQ(l->out, "") << label;
+    EXPECT_EQ(EventsOf(l->tables()), std::vector<Ev>{c.event}) << label;
+    EXPECT_EQ(PatternsOf(l->tables()), std::vector<Pat>{c.pattern}) << label;
+    ExpectWellFormed(l->tables(), label);
+    EXPECT_EQ(ColorsOf(l->tables().colors), DefaultsCombined) << label;
+  }
+}
+
+TEST(LoadConfig, EventsAreFoundByTheirExactName) {
+  struct Case {
+    std::string file;
+    std::vector<Ev> events;
+    std::vector<Pat> patterns;
+  };
+  const Case cases[] = {
+      {"* 0E Call CONNECT\n* 0E Call CARRIER\n",
+       {{'*', 0x0E, "Call"}},
+       {{"CONNECT", 0}, {"CARRIER", 0}}},
+      {"* 0E Call CONNECT\n* 0E call CARRIER\n",
+       {{'*', 0x0E, "Call"}, {'*', 0x0E, "call"}},
+       {{"CONNECT", 0}, {"CARRIER", 1}}},
+      // Names are compared after the cut to 15 characters.
+      {"* 0E ABCDEFGHIJKLMNOPQRST x\n* 0E ABCDEFGHIJKLMNOPQRST y\n"
+       "* 0E ABCDEFGHIJKLMNO z\n",
+       {{'*', 0x0E, "ABCDEFGHIJKLMNO"}},
+       {{"x", 0}, {"y", 0}, {"z", 0}}},
+      // Indexes follow the first appearance; patterns keep the line order.
+      {"  07 Idle RING\n* 0E Call CONNECT\n  07 Idle NO CARRIER\n"
+       "+_0F Mail EMSI\n",
+       {{' ', 0x07, "Idle"}, {'*', 0x0E, "Call"}, {'+', 0x0F, "Mail"}},
+       {{"RING", 0}, {"CONNECT", 1}, {"NO CARRIER", 0}, {"EMSI", 2, ' '}}},
+      // A prefix of a name is another name.
+      {"* 0E Call x\n* 0E Cal y\n",
+       {{'*', 0x0E, "Call"}, {'*', 0x0E, "Cal"}},
+       {{"x", 0}, {"y", 1}}},
+      // The empty name is a name like any other.
+      {"* 0E\n* 0E\n", {{'*', 0x0E, ""}}, {{"", 0}, {"", 0}}},
+      // Dropped lines create nothing and take no index.
+      {"zz\n* 0E Call x\nqq\n* 0E Fax y\n",
+       {{'*', 0x0E, "Call"}, {'*', 0x0E, "Fax"}},
+       {{"x", 0}, {"y", 1}}},
+  };
+  for (const Case& c : cases) {
+    const std::string label = testing::PrintToString(c.file);
+    auto l = Load(c.file);
+    EXPECT_EQ(l->code, ExitCode::Ok) << label;
+    EXPECT_EQ(EventsOf(l->tables()), c.events) << label;
+    EXPECT_EQ(PatternsOf(l->tables()), c.patterns) << label;
+    ExpectWellFormed(l->tables(), label);
+  }
+}
+
+TEST(LoadConfig, KnownEventWithOtherLooksWarnsButAddsThePattern) {
+  struct Case {
+    std::string file;
+    std::string out;
+    Ev event;  // the first definition, unchanged
+  };
+  const Case cases[] = {
+      {"* 0E Call CONNECT\n+ 0E Call CARRIER\n",
+       "Warning! Event Call has different graphchars '*' and '+'\n",
+       {'*', 0x0E, "Call"}},
+      {"* 0E Call CONNECT\n* 0F Call CARRIER\n",
+       "Warning! Event Call has different colors e and f\n",
+       {'*', 0x0E, "Call"}},
+      // Both differ: only the graph character is reported.
+      {"* 0E Call CONNECT\n+ 0F Call CARRIER\n",
+       "Warning! Event Call has different graphchars '*' and '+'\n",
+       {'*', 0x0E, "Call"}},
+      {"  07 Idle RING\n# 07 Idle CARRIER\n",
+       "Warning! Event Idle has different graphchars ' ' and '#'\n",
+       {' ', 0x07, "Idle"}},
+      // The stored byte is compared with the whole number read.
+      {"* 1E Call CONNECT\n* 11E Call CARRIER\n",
+       "Warning! Event Call has different colors 1e and 11e\n",
+       {'*', 0x1E, "Call"}},
+      {"* 11E Call CONNECT\n* 11E Call CARRIER\n",
+       "Warning! Event Call has different colors 1e and 11e\n",
+       {'*', 0x1E, "Call"}},
+      {"* 11E Call CONNECT\n* 1E Call CARRIER\n", "", {'*', 0x1E, "Call"}},
+      {"* 0E Call CONNECT\n* FFFFFFFF Call CARRIER\n",
+       "Warning! Event Call has different colors e and ffffffff\n",
+       {'*', 0x0E, "Call"}},
+      // The same number written otherwise is the same colour.
+      {"* 1E Call CONNECT\n* 0x1E Call CARRIER\n", "", {'*', 0x1E, "Call"}},
+      {"* 1E Call CONNECT\n* 1Exyz Call CARRIER\n", "",
+       {'*', 0x1E, "Call"}},
+      // Another requirement is no other look.
+      {"* 0E Call CONNECT\n*_0E Call CARRIER\n", "", {'*', 0x0E, "Call"}},
+      // The warning names the event as stored.
+      {"* 0E ABCDEFGHIJKLMNOPQRST CONNECT\n+ 0E ABCDEFGHIJKLMNOxyz CARRIER\n",
+       "Warning! Event ABCDEFGHIJKLMNO has different graphchars '*' and '+'\n",
+       {'*', 0x0E, "ABCDEFGHIJKLMNO"}},
+  };
+  for (const Case& c : cases) {
+    const std::string label = testing::PrintToString(c.file);
+    auto l = Load(c.file);
+    EXPECT_EQ(l->code, ExitCode::Ok) << label;
+    EXPECT_EQ(l->out, c.out) << label;
+    EXPECT_EQ(EventsOf(l->tables()), std::vector<Ev>{c.event}) << label;
+    ASSERT_EQ(l->tables().PatternCount, 2) << label;
+    EXPECT_EQ(l->tables().Patterns[1].event, 0) << label;
+    EXPECT_STREQ(l->tables().Patterns[1].fragment.data(), "CARRIER")
+        << label;
+    ExpectWellFormed(l->tables(), label);
+  }
+}
+
+// 64 event lines "* 0E Call P00" ... "* 0E Call P63": the pattern table full.
+std::string FullPatternTable() {
+  std::string lines;
+  for (int i = 0; i < MaxPatterns; ++i) {
+    lines += "* 0E Call P" + std::to_string(i / 10) + std::to_string(i % 10) +
+             "\n";
+  }
+  return lines;
+}
+
+TEST(LoadConfig, SixtyFifthPatternStopsReading) {
+  const std::string full = "Too many substrings, rest ignored!\n";
+  struct Case {
+    std::string tail;  // after the 64 pattern lines
+    std::string out;
+    Five colors;
+    int32_t events;
+  };
+  const Case cases[] = {
+      // The colour line before the 65th is read, the one after is not.
+      {"text=01\n* 0E Call P64\ntear=02\n", full,
+       {0x10, 0x11, 0x17, 0x1F, 0x1B}, 1},
+      // Nothing after it is read: no fault, no warning, no event.
+      {"* 0E Call P64\nzz\n+ 0F Call P65\n", full, DefaultsCombined, 1},
+      {"* 0E New P64\n* 0E Other P65\n", full, DefaultsCombined, 1},
+      // The limit is met only by a line that would add a pattern: faults,
+      // and a known event's other looks, come first or not at all.
+      {"zz\n* 0E Call P64\n", std::string(Fault) + "zz\n" + full,
+       DefaultsCombined, 1},
+      {"+ 0F Call P64\n", full, DefaultsCombined, 1},
+      {"* 0E", std::string(Fault) + "* 0E", DefaultsCombined, 1},
+      // Exactly 64 is no fault.
+      {"", "", DefaultsCombined, 1},
+      {"\n\nhour=2\n", "", {0x10, 0x1E, 0x17, 0x1F, 0x12}, 1},
+  };
+  for (const Case& c : cases) {
+    const std::string label = testing::PrintToString(c.tail);
+    auto l = Load(FullPatternTable() + c.tail);
+    EXPECT_EQ(l->code, ExitCode::Ok) << label;
+    EXPECT_EQ(l->out, c.out) << label;
+    EXPECT_EQ(ColorsOf(l->tables().colors), c.colors) << label;
+    EXPECT_EQ(l->tables().EventCount, c.events) << label;
+    ASSERT_EQ(l->tables().PatternCount, MaxPatterns) << label;
+    EXPECT_STREQ(l->tables().Patterns[0].fragment.data(), "P00") << label;
+    EXPECT_STREQ(l->tables().Patterns[63].fragment.data(), "P63") << label;
+    ExpectWellFormed(l->tables(), label);
+  }
+}
+
+// 16 event lines "* 0E E0 x0" ... "* 0E E15 x15": the event table full.
+std::string FullEventTable() {
+  std::string lines;
+  for (int i = 0; i < MaxEvents; ++i) {
+    lines += "* 0E E" + std::to_string(i) + " x" + std::to_string(i) + "\n";
+  }
+  return lines;
+}
+
+TEST(LoadConfig, SeventeenthEventIsDroppedAndReadingGoesOn) {
+  const std::string full = "Too many events, rest ignored!\n";
+  struct Case {
+    std::string tail;  // after the 16 event lines
+    std::string out;
+    std::vector<Pat> added;  // patterns after the first 16
+    Five colors = DefaultsCombined;
+  };
+  const Case cases[] = {
+      {"* 0E E16 y\n* 0E E3 z\n", full, {{"z", 3}}},
+      {"+ 0F E16 y\n* 0E E16 y\n* 0E E0 z\ntext=01\n", full + full,
+       {{"z", 0}}, {0x10, 0x11, 0x17, 0x1F, 0x1B}},
+      {"* 0E E16 y\n+ 0E E15 z\n",
+       full + "Warning! Event E15 has different graphchars '*' and '+'\n",
+       {{"z", 15}}},
+      {"* 0E E1 y\n* 0E E16 y\n*_0E E2 z\n", full, {{"y", 1}, {"z", 2, ' '}}},
+  };
+  for (const Case& c : cases) {
+    const std::string label = testing::PrintToString(c.tail);
+    auto l = Load(FullEventTable() + c.tail);
+    EXPECT_EQ(l->code, ExitCode::Ok) << label;
+    EXPECT_EQ(l->out, c.out) << label;
+    ASSERT_EQ(l->tables().EventCount, MaxEvents) << label;
+    EXPECT_STREQ(l->tables().Events[15].name.data(), "E15") << label;
+    std::vector<Pat> patterns = PatternsOf(l->tables());
+    ASSERT_EQ(patterns.size(), MaxEvents + c.added.size()) << label;
+    EXPECT_EQ(std::vector<Pat>(patterns.begin() + MaxEvents, patterns.end()),
+              c.added)
+        << label;
+    EXPECT_EQ(ColorsOf(l->tables().colors), c.colors) << label;
+    ExpectWellFormed(l->tables(), label);
+  }
+}
+
+TEST(LoadConfig, NoMemoryForCountersEndsTheRun) {
+  const std::string noMemory = "Error! Not enough memory!\n";
+  struct Case {
+    int32_t allocations;  // counter blocks that can still be had
+    std::string file;
+    ExitCode code;
+    std::string out;  // nothing after the failure: the file is not read on
+  };
+  const Case cases[] = {
+      {0, "* 0E Call CONNECT\nzz\n* 0E Fax x\n", ExitCode::OutOfMemory,
+       noMemory},
+      {1, "* 0E A x\n* 0E A y\n+ 0E A w\n* 0E B z\nzz\n",
+       ExitCode::OutOfMemory,
+       "Warning! Event A has different graphchars '*' and '+'\n" + noMemory},
+      // Known events need no new counters.
+      {1, "* 0E A x\n* 0E A y\n", ExitCode::Ok, ""},
+      {0, "text=01\nzz\n", ExitCode::Ok, std::string(Fault) + "zz\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string label = testing::PrintToString(c.file);
+    auto l = Load(c.file, c.allocations);
+    EXPECT_EQ(l->code, c.code) << label;
+    EXPECT_EQ(l->out, c.out) << label;
+  }
+}
+
+TEST(LoadConfig, FindsTheFileBesideTheProgram) {
+  const char* const programs[] = {"quendrax", "quendrax.exe"};
+  for (const char* program : programs) {
+    test::TempDir dir;
+    dir.Write("quendrax.cfg", "text=01\n* 0E Call CONNECT\n");
+    test::CapturedRun captured;
+    captured.run.programPath = dir.File(program);
+    EXPECT_EQ(LoadConfig(captured.run), ExitCode::Ok) << program;
+    EXPECT_EQ(captured.Output(), "") << program;
+    EXPECT_EQ(captured.run.tables.colors.text, 0x11u) << program;
+    EXPECT_EQ(captured.run.tables.EventCount, 1) << program;
+  }
+}
+
+TEST(LoadConfig, MissingConfigurationEndsTheRun) {
+  test::TempDir dir;
+  test::CapturedRun captured;
+  captured.run.programPath = dir.File("quendrax");
+  EXPECT_EQ(LoadConfig(captured.run), ExitCode::NoConfig);
+  EXPECT_EQ(captured.Output(),
+            "Can't find " + dir.File("quendrax.cfg") + "!\n");
+  EXPECT_EQ(captured.run.tables.EventCount, 0);
+}
+
+TEST(LoadConfig, DirectoryForConfigurationCannotBeOpened) {
+  test::TempDir dir;
+  ASSERT_EQ(mkdir(dir.File("quendrax.cfg").c_str(), 0755), 0);
+  test::CapturedRun captured;
+  captured.run.programPath = dir.File("quendrax");
+  EXPECT_EQ(LoadConfig(captured.run), ExitCode::ConfigUnreadable);
+  EXPECT_EQ(captured.Output(), "Can't open " + dir.File("quendrax.cfg") +
+                                   ", reason: Is a directory!\n");
+  EXPECT_EQ(captured.run.tables.EventCount, 0);
+}
+
+TEST(LoadConfig, UnreadableConfigurationCannotBeOpened) {
+  if (geteuid() == 0) {
+    GTEST_SKIP() << "root reads files without read permission";
+  }
+  test::TempDir dir;
+  const std::string path = dir.Write("quendrax.cfg", "* 0E Call CONNECT\n");
+  ASSERT_EQ(chmod(path.c_str(), 0), 0);
+  test::CapturedRun captured;
+  captured.run.programPath = dir.File("quendrax");
+  EXPECT_EQ(LoadConfig(captured.run), ExitCode::ConfigUnreadable);
+  EXPECT_EQ(captured.Output(), "Can't open " + path + ", reason: " +
+                                   std::strerror(EACCES) + "!\n");
+  EXPECT_EQ(captured.run.tables.EventCount, 0);
+}
+
+}  // namespace
+}  // namespace quendrax
