@@ -1,0 +1,396 @@
+// The line reader: lines cut at 127 characters, carriage returns and Ctrl-Z
+// removed wherever they stand, the end reported once and for good, and the
+// percentage printed after every block that delivered something.
+
+#include "driver/line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/file.h"
+#include "test_util.h"
+
+namespace quendrax {
+namespace {
+
+std::string Repeat(int count, char c) {
+  return std::string(static_cast<size_t>(count), c);
+}
+
+std::string Repeat(int count, const std::string& piece) {
+  std::string all;
+  for (int i = 0; i < count; ++i) all += piece;
+  return all;
+}
+
+// What the file at `path` handed out, read to its end with a fresh reader.
+struct Reading {
+  std::vector<std::string> lines;  // each up to its terminating zero
+  std::string progress;            // what was printed for the percentage
+  bool endIsFinal = false;         // after the end: false, an empty line, -1
+};
+
+std::string ReadBack(std::FILE* stream) {
+  std::fflush(stream);
+  long end = std::ftell(stream);
+  std::string text(static_cast<size_t>(end < 0 ? 0 : end), '\0');
+  std::rewind(stream);
+  text.resize(std::fread(text.data(), 1, text.size(), stream));
+  return text;
+}
+
+// Reads `file`, already open, to its end; the first `readsBeforeFailure`
+// block reads succeed and the next one fails (-1: none fails).
+Reading ReadOpened(InputFile& file, bool showProgress,
+                   int32_t readsBeforeFailure) {
+  Reading result;
+  std::FILE* progress = std::tmpfile();
+  auto reader = std::make_unique<LineReader>();
+  StartInput(*reader, file, showProgress, progress);
+  reader->readsBeforeFailure = readsBeforeFailure;
+  // Bounded, so that a reader that never ends fails instead of hanging.
+  for (int n = 0; n < 1000000 && ReadLine(*reader); ++n) {
+    result.lines.emplace_back(reader->LineBuffer.data());
+  }
+  bool settled = reader->LineBuffer[0] == '\0';
+  for (int again = 0; again < 3; ++again) {
+    settled = settled && !ReadLine(*reader) && reader->LineBuffer[0] == '\0' &&
+              NextByte(*reader) == -1;
+  }
+  result.endIsFinal = settled;
+  result.progress = ReadBack(progress);
+  std::fclose(progress);
+  return result;
+}
+
+Reading ReadContent(const std::string& content, bool showProgress,
+                    int32_t readsBeforeFailure = -1) {
+  test::TempDir dir;
+  InputFile file;
+  if (!OpenForReading(dir.Write("input.txt", content), file)) {
+    ADD_FAILURE() << "cannot open the input";
+    return {};
+  }
+  Reading result = ReadOpened(file, showProgress, readsBeforeFailure);
+  CloseInput(file);
+  return result;
+}
+
+// The lines that reading byte by byte gives: carriage returns and Ctrl-Z
+// gone, a line feed ends a line, 127 characters kept of each.
+std::vector<std::string> ExpectedLines(const std::string& content) {
+  std::vector<std::string> lines;
+  std::string line;
+  bool open = false;
+  for (char c : content) {
+    if (c == '\r' || c == '\x1a') continue;
+    open = true;
+    if (line.size() < MaxLineLength) line += c;
+    if (c == '\n') {
+      lines.push_back(line);
+      line.clear();
+      open = false;
+    }
+  }
+  if (open) lines.push_back(line);
+  return lines;
+}
+
+// The percentages of a file of `length` bytes whose every block keeps at
+// least one character.
+std::string ExpectedProgress(uint64_t length) {
+  std::string text;
+  for (uint64_t read = 0; read < length;) {
+    read = std::min<uint64_t>(read + BlockSize, length);
+    text += "\b\b\b";
+    uint64_t percent = read * 100 / length;
+    text += (percent < 10 ? "0" : "") + std::to_string(percent) + "%";
+  }
+  return text;
+}
+
+TEST(LineReader, DeliversLinesCutAndCleanedAsTheBytesGive) {
+  const std::string x126 = Repeat(126, 'x');
+  const std::string x127 = Repeat(127, 'x');
+  struct Case {
+    const char* name;
+    std::string content;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"empty file", "", {}},
+      {"last line without line feed", "abc", {"abc"}},
+      {"empty lines", "\n\nz\n", {"\n", "\n", "z\n"}},
+      {"126 characters", x126 + "\nnext\n", {x126 + "\n", "next\n"}},
+      {"127 characters", x127 + "\nnext\n", {x127, "next\n"}},
+      {"128 characters", x127 + "y\nnext\n", {x127, "next\n"}},
+      {"300 characters",
+       x127 + Repeat(173, 'y') + "\nnext\n",
+       {x127, "next\n"}},
+      {"300 characters at the end", x127 + Repeat(173, 'y'), {x127}},
+      {"127 characters at the end", x127, {x127}},
+      {"CR LF", "one\r\ntwo\r\n\r\n", {"one\n", "two\n", "\n"}},
+      {"CR inside a line", "a\rb\r\rc\n", {"abc\n"}},
+      {"CR not counted in the 127", Repeat(126, "x\r") + "\r\n", {x126 + "\n"}},
+      {"bytes above 0x7F", "\xb0\xdb\xff\x80\n", {"\xb0\xdb\xff\x80\n"}},
+      {"Ctrl-Z inside a line",
+       "ab\x1a"
+       "cd\nef\n",
+       {"abcd\n", "ef\n"}},
+      {"Ctrl-Z at the end", "ab\n\x1a", {"ab\n"}},
+      {"Ctrl-Z alone", "\x1a", {}},
+      {"lines after an old end mark",
+       "ab\n\x1a"
+       "cd\n\x1a",
+       {"ab\n", "cd\n"}},
+      {"a block that is all CRs",
+       "abc" + Repeat(BlockSize - 3, '\r') + Repeat(BlockSize, '\r') + "def\n",
+       {"abcdef\n"}},
+      {"a block that is all Ctrl-Z",
+       Repeat(BlockSize, '\x1a') + "x\n",
+       {"x\n"}},
+      {"nothing but CRs", Repeat(2 * BlockSize + 5, '\r'), {}},
+  };
+  for (const Case& c : cases) {
+    Reading r = ReadContent(c.content, false);
+    EXPECT_EQ(r.lines, c.lines) << c.name;
+    EXPECT_TRUE(r.endIsFinal) << c.name;
+    EXPECT_EQ(r.progress, "") << c.name << ": progress was off";
+  }
+}
+
+TEST(LineReader, LinesStraddlingBlockBoundaries) {
+  const std::string y126 = Repeat(126, 'y');
+  struct Case {
+    const char* name;
+    std::string content;
+    std::vector<std::string> lines;
+  };
+  std::vector<std::string> full64(64, Repeat(63, 'q') + "\n");
+  std::vector<std::string> withTail = full64;
+  withTail.push_back("tail\n");
+  std::vector<std::string> feedOpensBlock(1985, "a\n");
+  feedOpensBlock.push_back(y126 + "\n");
+  feedOpensBlock.push_back("z\n");
+  std::vector<std::string> cutInBlock2(1984, "a\n");
+  cutInBlock2.push_back(Repeat(127, 'y'));
+  cutInBlock2.push_back("z\n");
+  const Case cases[] = {
+      // The last line feed of the first block is its last byte.
+      {"block ends with a line", Repeat(64, Repeat(63, 'q') + "\n") + "tail\n",
+       withTail},
+      // The line feed of a 126-character line is the next block's first.
+      {"line feed opens a block", Repeat(1985, "a\n") + y126 + "\nz\n",
+       feedOpensBlock},
+      // 128 characters in the first block, the rest dropped in the second.
+      {"cut line continues", Repeat(1984, "a\n") + Repeat(300, 'y') + "\nz\n",
+       cutInBlock2},
+      // A dropped tail longer than a whole block.
+      {"tail over a whole block",
+       "a\n" + Repeat(3 * BlockSize, 'y') + "\nz\n",
+       {"a\n", Repeat(127, 'y'), "z\n"}},
+  };
+  for (const Case& c : cases) {
+    Reading r = ReadContent(c.content, false);
+    EXPECT_EQ(r.lines, c.lines) << c.name;
+    EXPECT_TRUE(r.endIsFinal) << c.name;
+  }
+
+  // Many lengths around the cut and the block size, so that line ends,
+  // cuts, CRs and Ctrl-Z fall at every kind of place in a block.
+  const int lengths[] = {0,   1,   2,    62,   125,  126,  127,  128,
+                         129, 300, 1000, 4095, 4096, 4097, 5000, 17};
+  std::string content;
+  for (int i = 0; content.size() < 40 * BlockSize; ++i) {
+    int length = lengths[i % 16];
+    std::string line = Repeat(length, static_cast<char>('a' + i % 26));
+    if (i % 5 == 1 && length > 3) line[2] = '\r';
+    if (i % 7 == 3 && length > 3) line[length / 2] = '\x1a';
+    content += line + (i % 3 == 0 ? "\r\n" : "\n");
+  }
+  content += "last";
+  Reading r = ReadContent(content, true);
+  EXPECT_EQ(r.lines, ExpectedLines(content));
+  EXPECT_EQ(r.progress, ExpectedProgress(content.size()));
+  EXPECT_TRUE(r.endIsFinal);
+}
+
+TEST(LineReader, PrintsThePercentageReadAfterEachBlock) {
+  const std::string lf10000 = Repeat(100, Repeat(99, 'x') + "\n");
+  const std::string crlf10000 = Repeat(100, Repeat(98, 'x') + "\r\n");
+  struct Case {
+    const char* name;
+    std::string content;
+    bool showProgress;
+    std::string progress;
+  };
+  const Case cases[] = {
+      {"10,000 bytes", lf10000, true, "\b\b\b40%\b\b\b81%\b\b\b100%"},
+      // Percentages count the bytes as stored, CRs included.
+      {"10,000 bytes with CR LF", crlf10000, true,
+       "\b\b\b40%\b\b\b81%\b\b\b100%"},
+      {"progress off", lf10000, false, ""},
+      {"truncated, not rounded", Repeat(2 * BlockSize, 'x') + "\n", true,
+       "\b\b\b49%\b\b\b99%\b\b\b100%"},
+      {"one byte", "\n", true, "\b\b\b100%"},
+      // The read that finds the end prints nothing.
+      {"exactly one block", Repeat(BlockSize - 1, 'x') + "\n", true,
+       "\b\b\b100%"},
+      {"empty file", "", true, ""},
+      // A block of which nothing remains prints no percentage.
+      {"a block that is all CRs",
+       "abc" + Repeat(BlockSize - 3, '\r') + Repeat(BlockSize, '\r') + "def\n",
+       true, "\b\b\b49%\b\b\b100%"},
+      {"nothing but CRs", Repeat(2 * BlockSize, '\r'), true, ""},
+  };
+  ASSERT_EQ(lf10000.size(), 10000u);
+  ASSERT_EQ(crlf10000.size(), 10000u);
+  for (const Case& c : cases) {
+    Reading r = ReadContent(c.content, c.showProgress);
+    EXPECT_EQ(r.progress, c.progress) << c.name;
+    EXPECT_TRUE(r.endIsFinal) << c.name;
+  }
+}
+
+TEST(LineReader, PercentageOfAHugeFileDoesNotOverflow) {
+  // 50,000,000 × 100 is beyond 32 bits, signed or not. The file is sparse:
+  // a line, then zero bytes.
+  constexpr uint64_t Length = 50000000;
+  test::TempDir dir;
+  const std::string path = dir.Write("huge.log", "abc\n");
+  std::filesystem::resize_file(path, Length);
+  InputFile file;
+  ASSERT_TRUE(OpenForReading(path, file));
+  Reading r = ReadOpened(file, true, -1);
+  CloseInput(file);
+  ASSERT_GE(r.lines.size(), 1u);
+  EXPECT_EQ(r.lines[0], "abc\n");
+  EXPECT_TRUE(r.progress == ExpectedProgress(Length))
+      << "the percentages differ; the last ones are "
+      << r.progress.substr(r.progress.size() > 40 ? r.progress.size() - 40 : 0);
+}
+
+TEST(LineReader, FileOfNoLengthThatDeliversBytes) {
+  // Like a /proc file: its length is 0, its reads are not empty.
+  test::TempDir dir;
+  InputFile file;
+  ASSERT_TRUE(OpenForReading(dir.Write("proc.txt", "hello\nworld\n"), file));
+  file.length = 0;
+  Reading r = ReadOpened(file, true, -1);
+  CloseInput(file);
+  EXPECT_EQ(r.lines, (std::vector<std::string>{"hello\n", "world\n"}));
+  EXPECT_TRUE(r.endIsFinal);
+  // One percentage, whatever its value.
+  const std::string& p = r.progress;
+  ASSERT_GE(p.size(), 6u) << testing::PrintToString(p);
+  EXPECT_EQ(p.substr(0, 3), "\b\b\b");
+  EXPECT_EQ(p.back(), '%');
+  std::string digits = p.substr(3, p.size() - 4);
+  EXPECT_TRUE(digits.size() >= 2 && digits.size() <= 3 &&
+              digits.find_first_not_of("0123456789") == std::string::npos)
+      << testing::PrintToString(p);
+}
+
+TEST(LineReader, AFailedReadEndsTheInputWithNothingStale) {
+  struct Case {
+    const char* name;
+    std::string content;
+    int32_t readsBeforeFailure;
+    std::vector<std::string> lines;
+    std::string progress;
+  };
+  const Case cases[] = {
+      {"the first read fails", "abc\n", 0, {}, ""},
+      // The line begun in the last good block ends where the input ends.
+      {"fails inside a line",
+       Repeat(BlockSize - 6, 'a') + "\nbbbbb" + "ccc\n",
+       1,
+       {Repeat(127, 'a'), "bbbbb"},
+       "\b\b\b99%"},
+      {"fails after a whole line",
+       Repeat(64, Repeat(63, 'q') + "\n") + "tail\n", 1,
+       std::vector<std::string>(64, Repeat(63, 'q') + "\n"), "\b\b\b99%"},
+      {"fails in the third block", Repeat(3 * BlockSize, '\n'), 2,
+       std::vector<std::string>(2 * BlockSize, "\n"), "\b\b\b33%\b\b\b66%"},
+  };
+  for (const Case& c : cases) {
+    Reading r = ReadContent(c.content, true, c.readsBeforeFailure);
+    EXPECT_EQ(r.lines, c.lines) << c.name;
+    EXPECT_EQ(r.progress, c.progress) << c.name;
+    EXPECT_TRUE(r.endIsFinal) << c.name;
+  }
+}
+
+TEST(LineReader, NextByteGivesUnsignedBytesThenTheEnd) {
+  test::TempDir dir;
+  InputFile file;
+  ASSERT_TRUE(OpenForReading(
+      dir.Write("bytes", std::string("\xff\x80\0\r\x1a\n", 6)), file));
+  auto reader = std::make_unique<LineReader>();
+  StartInput(*reader, file, false, stdout);
+  std::vector<int32_t> got;
+  for (int i = 0; i < 7; ++i) got.push_back(NextByte(*reader));
+  CloseInput(file);
+  EXPECT_EQ(got, (std::vector<int32_t>{255, 128, 0, 10, -1, -1, -1}));
+}
+
+TEST(LineReader, NulIsStoredLikeAnyOtherByte) {
+  test::TempDir dir;
+  InputFile file;
+  ASSERT_TRUE(
+      OpenForReading(dir.Write("nul", std::string("a\0b\nc\n", 6)), file));
+  auto reader = std::make_unique<LineReader>();
+  StartInput(*reader, file, false, stdout);
+  ASSERT_TRUE(ReadLine(*reader));
+  EXPECT_EQ(std::memcmp(reader->LineBuffer.data(), "a\0b\n", 5), 0);
+  ASSERT_TRUE(ReadLine(*reader));
+  EXPECT_STREQ(reader->LineBuffer.data(), "c\n");
+  EXPECT_FALSE(ReadLine(*reader));
+  CloseInput(file);
+}
+
+TEST(LineReader, StartInputForgetsThePreviousFile) {
+  test::TempDir dir;
+  const std::string longer =
+      dir.Write("longer", Repeat(50, Repeat(99, 'x') + "\n"));  // 5000 bytes
+  const std::string abc = dir.Write("abc", "abc");
+  auto reader = std::make_unique<LineReader>();
+
+  // The longer file is left after one line, with its block half handed out.
+  InputFile first;
+  ASSERT_TRUE(OpenForReading(longer, first));
+  StartInput(*reader, first, false, stdout);
+  ASSERT_TRUE(ReadLine(*reader));
+  CloseInput(first);
+
+  InputFile second;
+  ASSERT_TRUE(OpenForReading(abc, second));
+  StartInput(*reader, second, false, stdout);
+  ASSERT_TRUE(ReadLine(*reader));
+  EXPECT_STREQ(reader->LineBuffer.data(), "abc");
+  for (int again = 0; again < 3; ++again) {
+    EXPECT_FALSE(ReadLine(*reader));
+    EXPECT_STREQ(reader->LineBuffer.data(), "");
+  }
+  CloseInput(second);
+
+  // The end of the last file does not carry over either.
+  InputFile third;
+  ASSERT_TRUE(OpenForReading(longer, third));
+  StartInput(*reader, third, false, stdout);
+  int lines = 0;
+  while (ReadLine(*reader) && lines < 100) ++lines;
+  CloseInput(third);
+  EXPECT_EQ(lines, 50);
+}
+
+}  // namespace
+}  // namespace quendrax

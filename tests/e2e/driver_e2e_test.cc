@@ -1,0 +1,239 @@
+// The built program on the command line: usage and switch messages, the
+// progress line of every log, logs that do not open, and where the program
+// looks for its configuration. Runs that reach the report phase with no
+// countable time end with "Can't find any valid log-file!" and exit code 9.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "test_util.h"
+
+namespace quendrax {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* Config = "* 0E Call CONNECT\n";
+constexpr const char* NothingCounted = "Can't find any valid log-file!\n";
+
+const std::string Usage =
+    "Quendrax ver 0.6   Sep 20 1996\n"
+    "(c) The Quendrax authors. Freeware, use at your own risk.\n"
+    "Usage: quendrax [<switches>] <logfile> [<logfile> ...]\n"
+    "See quendrax.cfg example\n"
+    "  Switches:\n"
+    "/lN     - ignore events more then N houres (default 23, -1 to disable)\n"
+    "          (use if your date can jumps);\n"
+    "/wBB-EE - set work time for your BBS from BB to EE hours;\n"
+    "/dNN    - calculate statistics only for last NN days (from today).\n";
+const std::string NoFilesUsage = "ERROR: No files found!\n\n" + Usage;
+
+std::string Incorrect(const std::string& arg) {
+  return "Incorrect switch \"" + arg + "\" ignored!\n";
+}
+
+// Lines without a digit: read and passed over, so no time is counted.
+std::string PlainLog(size_t bytes) {
+  std::string text;
+  while (text.size() < bytes) {
+    std::string line(std::min<size_t>(99, bytes - text.size() - 1), 'x');
+    text += line + "\n";
+  }
+  return text;
+}
+
+// The progress line of a log that fits in one block.
+std::string OneBlock(const std::string& name) {
+  return name + "  -  00%\b\b\b100%\b\b\b\b100%\n";
+}
+
+TEST(DriverE2e, UsageWhenNothingToRead) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"no arguments", {}, Usage},
+      {"switches only", {"/l5", "-W8-18", "/d7"}, Usage},
+      // Switch messages come before anything else, wherever they stand.
+      {"faulty switches only",
+       {"/x", "/L5", "-w8"},
+       Incorrect("/x") + Incorrect("-w8") + Usage},
+      {"missing files", {"gone.log", "lost.log"}, NoFilesUsage},
+      {"missing file, then a faulty switch",
+       {"gone.log", "/l0"},
+       Incorrect("/l0") + NoFilesUsage},
+      {"a bare dash", {"-"}, Incorrect("-") + Usage},
+  };
+  for (const Case& c : cases) {
+    // No configuration: it must not even be looked for.
+    test::TempDir dir;
+    test::ProgramResult result = test::RunProgramIn(dir, c.args);
+    EXPECT_EQ(result.exitCode, 0) << c.name;
+    EXPECT_EQ(result.out, c.out) << c.name;
+    EXPECT_FALSE(test::FileExists(dir.File("quendrax.asc"))) << c.name;
+  }
+}
+
+TEST(DriverE2e, ProgressLineOfALogOfThreeBlocks) {
+  test::TempDir dir;
+  dir.Write("quendrax.cfg", Config);
+  const std::string log = PlainLog(10000);
+  ASSERT_EQ(log.size(), 10000u);
+  dir.Write("node.log", log);
+  test::ProgramResult result = test::RunProgramIn(dir, {"node.log"});
+  EXPECT_EQ(result.out,
+            std::string("node.log  -  00%\b\b\b40%\b\b\b81%\b\b\b100%") +
+                "\b\b\b\b100%\n" + NothingCounted);
+  EXPECT_EQ(result.exitCode, 9);
+  EXPECT_FALSE(test::FileExists(dir.File("quendrax.asc")));
+  EXPECT_FALSE(test::FileExists(dir.File("quendrax.ans")));
+}
+
+TEST(DriverE2e, EveryLogGetsItsLineAndTheRunGoesOnPastFaults) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"two logs", {"a.log", "b.log"}, OneBlock("a.log") + OneBlock("b.log")},
+      {"a log named twice is read twice",
+       {"a.log", "a.log"},
+       OneBlock("a.log") + OneBlock("a.log")},
+      // The reader prints no percentage for a file without a block.
+      {"an empty log", {"empty.log"}, "empty.log  -  00%\b\b\b\b100%\n"},
+      // Switches among the logs are passed over in the loop.
+      {"switches between logs",
+       {"a.log", "/q", "/l5", "b.log"},
+       Incorrect("/q") + OneBlock("a.log") + OneBlock("b.log")},
+      {"a missing log among existing ones",
+       {"gone.log", "a.log"},
+       "Can't open gone.log, reason: No such file or directory\n" +
+           OneBlock("a.log")},
+      {"a directory as a log",
+       {"logs", "a.log"},
+       "Can't open logs, reason: Is a directory\n" + OneBlock("a.log")},
+      {"only a directory",
+       {"logs"},
+       "Can't open logs, reason: Is a directory\n"},
+      {"a path to a log", {"logs/inner.log"}, OneBlock("logs/inner.log")},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    dir.Write("quendrax.cfg", Config);
+    dir.Write("a.log", PlainLog(300));
+    dir.Write("b.log", PlainLog(4000));
+    dir.Write("empty.log", "");
+    ASSERT_EQ(mkdir(dir.File("logs").c_str(), 0755), 0);
+    dir.Write("logs/inner.log", PlainLog(50));
+    test::ProgramResult result = test::RunProgramIn(dir, c.args);
+    EXPECT_EQ(result.out, c.out + NothingCounted) << c.name;
+    EXPECT_EQ(result.exitCode, 9) << c.name;
+  }
+}
+
+TEST(DriverE2e, UnreadableLogIsReportedAndSkipped) {
+  if (geteuid() == 0) {
+    GTEST_SKIP() << "root reads files without read permission";
+  }
+  test::TempDir dir;
+  dir.Write("quendrax.cfg", Config);
+  dir.Write("a.log", PlainLog(300));
+  const std::string locked = dir.Write("locked.log", PlainLog(300));
+  ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+  test::ProgramResult result = test::RunProgramIn(dir, {"locked.log", "a.log"});
+  EXPECT_EQ(result.out, "Can't open locked.log, reason: Permission denied\n" +
+                            OneBlock("a.log") + NothingCounted);
+  EXPECT_EQ(result.exitCode, 9);
+}
+
+TEST(DriverE2e, ALogWithTimeEndsWithTheReport) {
+  test::TempDir dir;
+  dir.Write("quendrax.cfg", Config);
+  dir.Write("call.log",
+            "20 Sep 12:00:00 CONNECT 2400\n20 Sep 12:30:00 hung up\n");
+  test::ProgramResult result =
+      test::RunProgramIn(dir, {"call.log"}, "1996-09-20 18:00:00");
+  EXPECT_EQ(result.out, OneBlock("call.log"));
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_TRUE(test::FileExists(dir.File("quendrax.asc")));
+  EXPECT_TRUE(test::FileExists(dir.File("quendrax.ans")));
+}
+
+// Runs `program` with `argv0` as its first argument, from `cwd`.
+test::ProgramResult RunAs(const std::string& program, const std::string& argv0,
+                          const std::vector<std::string>& args,
+                          const std::string& cwd) {
+  const std::string outPath = cwd + "/.stdout";
+  test::ProgramResult result;
+  pid_t child = fork();
+  if (child == 0) {
+    if (chdir(cwd.c_str()) != 0) _exit(127);
+    std::FILE* out = std::fopen(outPath.c_str(), "wb");
+    if (out == nullptr) _exit(127);
+    dup2(fileno(out), STDOUT_FILENO);
+    std::vector<std::string> words = {argv0};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.out = test::ReadFile(outPath);
+  std::remove(outPath.c_str());
+  return result;
+}
+
+TEST(DriverE2e, ConfigurationIsFoundBesideTheProgram) {
+  // The program lives in its own folder; the log lies in the working one.
+  test::TempDir work;
+  work.Write("node.log", PlainLog(300));
+  test::TempDir home;
+  const std::string deep = home.path() + "/" + std::string(150, 'b') + ".old/" +
+                           std::string(150, 'c');
+  fs::create_directories(deep);
+  struct Case {
+    const char* name;
+    std::string folder;
+    std::string argv0;
+  };
+  const Case cases[] = {
+      // Started by a bare name, as from PATH: the system knows the path.
+      {"bare name", home.path(), "quendrax"},
+      {"full path", home.path(), home.path() + "/quendrax"},
+      // A path far longer than a log line.
+      {"long path", deep, deep + "/quendrax"},
+  };
+  for (const Case& c : cases) {
+    const std::string program = c.folder + "/quendrax";
+    fs::copy_file(QUENDRAX_BIN, program, fs::copy_options::overwrite_existing);
+    std::FILE* cfg = std::fopen((c.folder + "/quendrax.cfg").c_str(), "wb");
+    ASSERT_NE(cfg, nullptr);
+    std::fputs(Config, cfg);
+    std::fclose(cfg);
+    test::ProgramResult result =
+        RunAs(program, c.argv0, {"node.log"}, work.path());
+    EXPECT_EQ(result.out, OneBlock("node.log") + NothingCounted) << c.name;
+    EXPECT_EQ(result.exitCode, 9) << c.name;
+    // No report is left in the working folder either.
+    EXPECT_FALSE(test::FileExists(work.File("quendrax.asc"))) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace quendrax
