@@ -1,38 +1,11 @@
-// Number reading without overflow. The decimal reader runs on every
-// timestamp field of every log line, so it stays a plain loop.
+// Hexadecimal number reading without overflow; the decimal reader, which
+// runs on every timestamp field of every log line, is inline in the header.
 
 #include "common/numbers.h"
 
 #include <cstdint>
 
 namespace quendrax {
-
-const char* ReadDecimal(const char* p, int32_t& value) {
-  const char* start = p;
-  while (IsSpace(*p)) ++p;
-  bool negative = false;
-  if (*p == '+' || *p == '-') {
-    negative = *p == '-';
-    ++p;
-  }
-  if (!IsDigit(*p)) {
-    value = 0;
-    return start;
-  }
-  // Accumulate as a negative number so that INT32_MIN is reachable, and
-  // stop growing once the limit is passed: the digits are still consumed.
-  constexpr int64_t Limit = int64_t{INT32_MAX} + 1;
-  int64_t magnitude = 0;
-  for (; IsDigit(*p); ++p) {
-    if (magnitude <= Limit) magnitude = magnitude * 10 + (*p - '0');
-  }
-  if (negative) {
-    value = magnitude >= Limit ? INT32_MIN : static_cast<int32_t>(-magnitude);
-  } else {
-    value = magnitude > INT32_MAX ? INT32_MAX : static_cast<int32_t>(magnitude);
-  }
-  return p;
-}
 
 namespace {
 

@@ -20,7 +20,32 @@ inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // signed 32-bit range saturates at INT32_MIN or INT32_MAX. With no digits the
 // value is 0. Returns the position after the last digit, or `p` itself when
 // there was no digit.
-const char* ReadDecimal(const char* p, int32_t& value);
+inline const char* ReadDecimal(const char* p, int32_t& value) {
+  const char* start = p;
+  while (IsSpace(*p)) ++p;
+  bool negative = false;
+  if (*p == '+' || *p == '-') {
+    negative = *p == '-';
+    ++p;
+  }
+  if (!IsDigit(*p)) {
+    value = 0;
+    return start;
+  }
+  // Past the limit the digits are still consumed, but the value stops
+  // growing, so that nothing overflows.
+  constexpr int64_t Limit = int64_t{INT32_MAX} + 1;
+  int64_t magnitude = 0;
+  for (; IsDigit(*p); ++p) {
+    if (magnitude <= Limit) magnitude = magnitude * 10 + (*p - '0');
+  }
+  if (negative) {
+    value = magnitude >= Limit ? INT32_MIN : static_cast<int32_t>(-magnitude);
+  } else {
+    value = magnitude > INT32_MAX ? INT32_MAX : static_cast<int32_t>(magnitude);
+  }
+  return p;
+}
 
 // Reads a hexadecimal number at `p` the way %x does: white space, an
 // optional sign, an optional 0x or 0X, then hexadecimal digits. The value

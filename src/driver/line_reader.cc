@@ -29,14 +29,30 @@ void PrintProgress(LineReader& reader) {
   if (reader.flushProgress) std::fflush(reader.progressOut);
 }
 
+// The next carriage return or Ctrl-Z at or after `from`, or `end`.
+const char* NextStripped(const char* from, const char* end, char which) {
+  const void* found = std::memchr(from, which, static_cast<size_t>(end - from));
+  return found != nullptr ? static_cast<const char*>(found) : end;
+}
+
 // Removes carriage returns and Ctrl-Z bytes in place; returns the count kept.
+// Most blocks have neither, or a CR per line: the text between them moves
+// in pieces, not byte by byte.
 int32_t StripBlock(char* data, int32_t size) {
-  char* end = data + size;
+  const char* end = data + size;
+  const char* nextReturn = NextStripped(data, end, CarriageReturn);
+  const char* nextCtrlZ = NextStripped(data, end, CtrlZ);
+  const char* in = data;
   char* out = data;
-  for (char* in = data; in < end; ++in) {
-    char c = *in;
-    *out = c;
-    out += (c != CarriageReturn) & (c != CtrlZ);
+  for (;;) {
+    const char* stop = std::min(nextReturn, nextCtrlZ);
+    const size_t kept = static_cast<size_t>(stop - in);
+    if (out != in) std::memmove(out, in, kept);
+    out += kept;
+    if (stop == end) break;
+    in = stop + 1;
+    if (stop == nextReturn) nextReturn = NextStripped(in, end, CarriageReturn);
+    if (stop == nextCtrlZ) nextCtrlZ = NextStripped(in, end, CtrlZ);
   }
   return static_cast<int32_t>(out - data);
 }
