@@ -1,0 +1,421 @@
+// Log line recognition: date headers, the three timestamp layouts and their
+// shape and range tests, the year taken from today's date, the cut-off date,
+// and where the event text begins.
+//
+// Where the event text begins is seen through the matching that follows:
+// event 0 is reported only by a pattern equal to the expected event text,
+// event 1 by a pattern for every single character of the line. Event text
+// that begins anywhere else, or a line that should yield none, then opens
+// event 1 or an interval that should not be there.
+
+#include "scan/scan_line.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "driver/run.h"
+
+namespace quendrax {
+namespace {
+
+constexpr LogTime Unset{};                        // no date yet
+constexpr LogTime Sep20{96, 8, 20, 0, 0, 0};      // after a header
+constexpr LogTime Earlier{96, 7, 3, 11, 11, 11};  // 3 Aug 1996 11:11:11
+constexpr Date Sep1996{20, 9, 1996};
+constexpr Date Mar1997{20, 3, 1997};
+constexpr CutoffDate NoCutoff{};
+constexpr CutoffDate Sep15{96, 8, 15};
+
+void AddEvent(EventTables& t, uint8_t graph, const char* name) {
+  EventType& e = t.Events[t.EventCount++];
+  e.graphChar = graph;
+  e.color = 0x0E;
+  std::strncpy(e.name.data(), name, MaxNameLength);
+  e.slots = std::make_unique<Slots>();
+  e.slots->fill(0);
+}
+
+void AddPattern(EventTables& t, const std::string& fragment, uint8_t event) {
+  ASSERT_LE(fragment.size(), static_cast<size_t>(MaxFragmentLength));
+  ASSERT_LT(t.PatternCount, MaxPatterns);
+  EventPattern& p = t.Patterns[t.PatternCount++];
+  std::memcpy(p.fragment.data(), fragment.data(), fragment.size());
+  p.length = static_cast<uint8_t>(fragment.size());
+  p.event = event;
+  p.requiredGraph = NoRequirement;
+}
+
+// Event 0 for exactly `eventText` (when given), event 1 for any character
+// of `line`.
+void ConfigureWitness(EventTables& t, const std::string& line,
+                      const char* eventText) {
+  AddEvent(t, '*', "Expected");
+  AddEvent(t, '#', "Elsewhere");
+  if (eventText != nullptr) AddPattern(t, eventText, 0);
+  std::set<char> seen(line.begin(), line.end());
+  for (char c : seen) AddPattern(t, std::string(1, c), 1);
+}
+
+// Scans `line` from a buffer of exactly its size, so that a read past its
+// terminator is caught by the address sanitizer.
+void Scan(Run& run, const std::string& line) {
+  std::vector<char> exact(line.begin(), line.end());
+  exact.push_back('\0');
+  ScanLogLine(run, exact.data());
+}
+
+struct Case {
+  const char* line;
+  LogTime before;         // LastStamp when the line arrives
+  LogTime after;          // LastStamp afterwards
+  const char* eventText;  // nullptr: the line reports nothing
+  Date today = Sep1996;
+  CutoffDate cutoff = NoCutoff;
+};
+
+void RunCases(const Case* begin, const Case* end) {
+  for (const Case* c = begin; c != end; ++c) {
+    auto run = std::make_unique<quendrax::Run>();
+    run->clock.fixed = c->today;
+    run->settings.Cutoff = c->cutoff;
+    run->scan.LastStamp = c->before;
+    ConfigureWitness(run->tables, c->line, c->eventText);
+    Scan(*run, c->line);
+    const std::string label = testing::PrintToString(std::string(c->line));
+    EXPECT_EQ(run->scan.LastStamp, c->after) << label;
+    EXPECT_EQ(run->account.OpenInterval.event,
+              c->eventText != nullptr ? 0 : NoEvent)
+        << label;
+  }
+}
+
+TEST(ScanLogLine, ExampleBlock) {
+  const Case cases[] = {
+      // Headers.
+      {"----------  Fri 20 Sep 1996, start\n", Unset, Sep20, nullptr},
+      {"----------  Fri 20 Sep 1996, start\n", Earlier, Sep20, nullptr},
+      {" ----- 5 feb 97\n", Unset, {97, 1, 5, 0, 0, 0}, nullptr},
+      {"------\n", Earlier, Earlier, nullptr},
+      {"-----\n", Earlier, Earlier, nullptr},
+      // Time-only lines.
+      {"14:23:45 Connect\n", Unset, Unset, nullptr},
+      {"14:23:45 Connect\n", Sep20, {96, 8, 20, 14, 23, 45}, "Connect\n"},
+      {"9:05:07 text\n", Sep20, {96, 8, 20, 9, 5, 7}, "text\n"},
+      {"23:59:59 text\n", Sep20, {96, 8, 20, 23, 59, 59}, "text\n"},
+      {"24:00:00 text\n", Earlier, Earlier, nullptr},
+      {"14:23 text\n", Earlier, Earlier, nullptr},
+      {"14:23:456 text\n", Earlier, Earlier, nullptr},
+      {"! 14:23:45   text\n", Sep20, {96, 8, 20, 14, 23, 45}, "text\n"},
+      {"14:23:45.67 text\n", Sep20, {96, 8, 20, 14, 23, 45}, "text\n"},
+      {"14:23:45\n", Sep20, {96, 8, 20, 14, 23, 45}, nullptr},
+      // Month-name lines.
+      {"+ 20 Sep 14:23:45  text\n", Earlier, {96, 8, 20, 14, 23, 45}, "text\n"},
+      {"05 Sep 14:23:45 text\n", Earlier, {96, 8, 5, 14, 23, 45}, "text\n"},
+      {"5  Sep 14:23:45 text\n", Earlier, {96, 8, 5, 14, 23, 45}, "text\n"},
+      {"5 Sep 14:23:45 text\n", Earlier, Earlier, nullptr},
+      {"20 sep 9:23:45 text\n", Earlier, Earlier, nullptr},
+      {"20 Sep 96 14:23:45 text\n", Earlier, Earlier, nullptr},
+      // Numeric-date lines.
+      {"20/09/96 14:23:45 text\n", Earlier, Earlier, nullptr},
+      {"20/09 14:23:45 text\n", Earlier, {96, 8, 20, 14, 23, 45}, "text\n"},
+      {"1/2 12:34:56 text\n", Earlier, {96, 1, 1, 12, 34, 56}, "text\n"},
+      // The year from today's date, 20 March 1997.
+      {"20 Dec 10:00:00 x\n", Earlier, {96, 11, 20, 10, 0, 0}, "x\n", Mar1997},
+      {"20 Apr 10:00:00 x\n", Earlier, {96, 3, 20, 10, 0, 0}, "x\n", Mar1997},
+      {"20 Mar 10:00:00 x\n", Earlier, {97, 2, 20, 10, 0, 0}, "x\n", Mar1997},
+      {"20 Feb 10:00:00 x\n", Earlier, {97, 1, 20, 10, 0, 0}, "x\n", Mar1997},
+      {"45 Feb 10:00:00 x\n", Earlier, {96, 1, 45, 10, 0, 0}, "x\n"},
+      {"1996-09-20 14:23:45 text\n", Earlier, Earlier, nullptr},
+      {"Node 2, line up\n", Earlier, Earlier, nullptr},
+      // The search for the event text starts on one of the blanks.
+      {"20 Sep    14:23:45 text\n",
+       Earlier,
+       {96, 8, 20, 14, 23, 45},
+       "14:23:45 text\n"},
+      // Before the cut-off date the stamp moves but nothing is matched.
+      {"14 Sep 10:00:00 x\n",
+       Earlier,
+       {96, 8, 14, 10, 0, 0},
+       nullptr,
+       Sep1996,
+       Sep15},
+      {"15 Sep 10:00:00 x\n",
+       Earlier,
+       {96, 8, 15, 10, 0, 0},
+       "x\n",
+       Sep1996,
+       Sep15},
+  };
+  RunCases(std::begin(cases), std::end(cases));
+}
+
+TEST(ScanLogLine, TimeOnlyShapes) {
+  const Case cases[] = {
+      // The hour is the whole first number, however many digits it has.
+      {"0009:05:07 x\n", Sep20, {96, 8, 20, 9, 5, 7}, "x\n"},
+      // The place after the minute's first digit is not examined.
+      {"14:2x:45 x\n", Sep20, {96, 8, 20, 14, 2, 45}, "x\n"},
+      {"14:5:45 x\n", Earlier, Earlier, nullptr},
+      {"14:60:00 x\n", Earlier, Earlier, nullptr},
+      {"14:00:60 x\n", Earlier, Earlier, nullptr},
+      {"14::23:45 x\n", Earlier, Earlier, nullptr},
+      // The time-only line keeps the date it finds.
+      {"00:00:00 x\n", Earlier, {96, 7, 3, 0, 0, 0}, "x\n"},
+      // Tabs separate like blanks.
+      {"14:23:45\t \ttext\n", Sep20, {96, 8, 20, 14, 23, 45}, "text\n"},
+      // Event text may be the newline alone, or nothing at all.
+      {"14:23:45 \n", Sep20, {96, 8, 20, 14, 23, 45}, "\n"},
+      {"14:23:45", Sep20, {96, 8, 20, 14, 23, 45}, nullptr},
+      {"14:23:45   ", Sep20, {96, 8, 20, 14, 23, 45}, nullptr},
+      {"14:", Earlier, Earlier, nullptr},
+      {"14", Earlier, Earlier, nullptr},
+      {"", Earlier, Earlier, nullptr},
+      {"\n", Earlier, Earlier, nullptr},
+  };
+  RunCases(std::begin(cases), std::end(cases));
+}
+
+TEST(ScanLogLine, DatedLayoutShapes) {
+  const Case cases[] = {
+      {"20 sEP 14:23:45 text\n", Earlier, {96, 8, 20, 14, 23, 45}, "text\n"},
+      {"20 Sex 14:23:45 text\n", Earlier, Earlier, nullptr},
+      // Only a blank after the day selects the month-name layout.
+      {"20\tSep 14:23:45 text\n", Earlier, Earlier, nullptr},
+      // The places after the hour's and minute's first digits are not
+      // examined.
+      {"20 Sep 1x:2y:45 text\n", Earlier, {96, 8, 20, 1, 2, 45}, "text\n"},
+      {"20 Sep 14:23:60 text\n", Earlier, Earlier, nullptr},
+      {"20 Sep 24:00:00 text\n", Earlier, Earlier, nullptr},
+      {"20 Sep 14:23:45\ttext\n", Earlier, {96, 8, 20, 14, 23, 45}, "text\n"},
+      {"20 Sep 14:23:45\n", Earlier, {96, 8, 20, 14, 23, 45}, nullptr},
+      {"20 Sep 14:23:45", Earlier, {96, 8, 20, 14, 23, 45}, nullptr},
+      {"20 Sep\n", Earlier, Earlier, nullptr},
+      {"20 Sep 14:23\n", Earlier, Earlier, nullptr},
+      // Any day is taken as it stands.
+      {"00 Sep 10:00:00 x\n", Earlier, {96, 8, 0, 10, 0, 0}, "x\n"},
+      {"31 Sep 10:00:00 x\n", Earlier, {96, 8, 31, 10, 0, 0}, "x\n"},
+      {"20/9 14:23:45 text\n", Earlier, {96, 8, 20, 14, 23, 45}, "text\n"},
+      {"20/x9 14:23:45 text\n", Earlier, Earlier, nullptr},
+      {"20/09\n", Earlier, Earlier, nullptr},
+      // Whatever stands between the month and the time is passed over; the
+      // event text search then starts on the blank before the time.
+      {"20/09 at 14:23:45 text\n",
+       Earlier,
+       {96, 8, 20, 14, 23, 45},
+       "14:23:45 text\n"},
+      // Only the three characters three places after the day's first digit
+      // name the month; the search for the event text starts eight places
+      // after that digit.
+      {"20 Sept 14:23:45 text\n", Earlier, {96, 8, 20, 14, 23, 45}, "text\n"},
+      {"20 Sep   14:23:45 text\n",
+       Earlier,
+       {96, 8, 20, 14, 23, 45},
+       "14:23:45 text\n"},
+      // A month number outside 1 to 12 makes no date.
+      {"20/00 14:23:45 text\n", Earlier, Earlier, nullptr},
+      {"20/13 14:23:45 text\n", Earlier, Earlier, nullptr},
+      {"20/12 10:00:00 x\n", Earlier, {96, 11, 20, 10, 0, 0}, "x\n", Mar1997},
+      {"20/03 10:00:00 x\n", Earlier, {97, 2, 20, 10, 0, 0}, "x\n", Mar1997},
+      {"31/12 23:59:59 x\n", Earlier, {95, 11, 31, 23, 59, 59}, "x\n"},
+      // The year of the clock past 1999.
+      {"20 Dec 10:00:00 x\n",
+       Earlier,
+       {99, 11, 20, 10, 0, 0},
+       "x\n",
+       {1, 1, 2000}},
+      {"20 Jan 10:00:00 x\n",
+       Earlier,
+       {100, 0, 20, 10, 0, 0},
+       "x\n",
+       {1, 1, 2000}},
+      {"20 Mar 10:00:00 x\n",
+       Earlier,
+       {123, 2, 20, 10, 0, 0},
+       "x\n",
+       {31, 12, 2023}},
+  };
+  RunCases(std::begin(cases), std::end(cases));
+}
+
+TEST(ScanLogLine, HeaderDates) {
+  const Case cases[] = {
+      {" ----- 29 Feb 1996\n", Earlier, Earlier, nullptr},
+      {" ----- 29 Feb 00\n", Earlier, Earlier, nullptr},
+      {" ----- 28 Feb 00\n", Earlier, {100, 1, 28, 0, 0, 0}, nullptr},
+      {" ----- 20 Sept 1996\n", Earlier, Earlier, nullptr},
+      {" ----- 20 Sep\t1996\n", Earlier, Earlier, nullptr},
+      {" ----- 20 Sep\n", Earlier, Earlier, nullptr},
+      {" ----- 20 SEP 96\n", Earlier, {96, 8, 20, 0, 0, 0}, nullptr},
+      {" ----- 20   Sep   96\n", Earlier, {96, 8, 20, 0, 0, 0}, nullptr},
+      {" ----- 20 Sep +96\n", Earlier, {96, 8, 20, 0, 0, 0}, nullptr},
+      {" ----- 31 Apr 96\n", Earlier, Earlier, nullptr},
+      {" ----- 30 Apr 96\n", Earlier, {96, 3, 30, 0, 0, 0}, nullptr},
+      {" ----- 0 Sep 96\n", Earlier, Earlier, nullptr},
+      {" ----- 20\n", Earlier, Earlier, nullptr},
+      {" ----- 20-Sep-96\n", Earlier, Earlier, nullptr},
+      {" ----- no date here\n", Earlier, Earlier, nullptr},
+      // The first character may be anything, and the date may follow the
+      // hyphens at once.
+      {"x-----20 Sep 96 CONNECT\n", Earlier, {96, 8, 20, 0, 0, 0}, nullptr},
+      // A header never counts as a timed line, nor reports an event.
+      {"------ 20 Sep 96 14:23:45 text\n",
+       Earlier,
+       {96, 8, 20, 0, 0, 0},
+       nullptr},
+      {"------ 14:23:45 text\n", Earlier, Earlier, nullptr},
+      // Years: 1980 to 2099, and one or two digits for 2000 to 2079.
+      {" ----- 20 Sep 1979\n", Earlier, Earlier, nullptr},
+      {" ----- 20 Sep 1980\n", Earlier, {80, 8, 20, 0, 0, 0}, nullptr},
+      {" ----- 20 Sep 80\n", Earlier, {80, 8, 20, 0, 0, 0}, nullptr},
+      {" ----- 20 Sep 99\n", Earlier, {99, 8, 20, 0, 0, 0}, nullptr},
+      {" ----- 20 Sep 100\n", Earlier, {100, 8, 20, 0, 0, 0}, nullptr},
+      {" ----- 20 Sep 2000\n", Earlier, {100, 8, 20, 0, 0, 0}, nullptr},
+      {" ----- 20 Sep 00\n", Earlier, {100, 8, 20, 0, 0, 0}, nullptr},
+      {" ----- 20 Sep 0\n", Earlier, {100, 8, 20, 0, 0, 0}, nullptr},
+      {" ----- 20 Sep 04\n", Earlier, {104, 8, 20, 0, 0, 0}, nullptr},
+      {" ----- 20 Sep 79\n", Earlier, {179, 8, 20, 0, 0, 0}, nullptr},
+      {" ----- 20 Sep 2001\n", Earlier, {101, 8, 20, 0, 0, 0}, nullptr},
+      {" ----- 20 Sep 2099\n", Earlier, {199, 8, 20, 0, 0, 0}, nullptr},
+      {" ----- 20 Sep 2100\n", Earlier, Earlier, nullptr},
+      {" ----- 20 Sep 1900\n", Earlier, Earlier, nullptr},
+      {" ----- 20 Sep 1901\n", Earlier, Earlier, nullptr},
+      {" ----- 20 Sep 004\n", Earlier, Earlier, nullptr},
+      {" ----- 20 Sep 101\n", Earlier, Earlier, nullptr},
+      {" ----- 20 Sep -5\n", Earlier, Earlier, nullptr},
+      {" ----- 20 Sep xx\n", Earlier, Earlier, nullptr},
+      {" ----- 20 Sep \n", Earlier, Earlier, nullptr},
+      // The date already held keeps the time of day; another resets it.
+      {"----------  Fri 20 Sep 1996, start\n",
+       {96, 8, 20, 14, 23, 45},
+       {96, 8, 20, 14, 23, 45},
+       nullptr},
+      {"----------  Fri 20 Sep 1996, start\n",
+       {96, 8, 19, 14, 23, 45},
+       {96, 8, 20, 0, 0, 0},
+       nullptr},
+      {"----------  Fri 20 Sep 1996, start\n",
+       {97, 8, 20, 14, 23, 45},
+       {96, 8, 20, 0, 0, 0},
+       nullptr},
+      {"----------  Fri 20 Sep 1996, start\n",
+       {96, 9, 20, 14, 23, 45},
+       {96, 8, 20, 0, 0, 0},
+       nullptr},
+  };
+  RunCases(std::begin(cases), std::end(cases));
+}
+
+TEST(ScanLogLine, CutoffDate) {
+  const Case cases[] = {
+      // Compared by year, then month, then day.
+      {"16 Aug 10:00:00 x\n",
+       Earlier,
+       {96, 7, 16, 10, 0, 0},
+       nullptr,
+       Sep1996,
+       Sep15},
+      {"01 Oct 10:00:00 x\n",
+       Earlier,
+       {95, 9, 1, 10, 0, 0},
+       nullptr,
+       Sep1996,
+       Sep15},
+      {"14 Sep 23:59:59 x\n",
+       Earlier,
+       {96, 8, 14, 23, 59, 59},
+       nullptr,
+       Sep1996,
+       Sep15},
+      {"16 Sep 00:00:00 x\n",
+       Earlier,
+       {96, 8, 16, 0, 0, 0},
+       "x\n",
+       Sep1996,
+       Sep15},
+      {"01 Jan 10:00:00 x\n",
+       Earlier,
+       {96, 0, 1, 10, 0, 0},
+       "x\n",
+       Sep1996,
+       {95, 11, 31}},
+      {"31 Dec 10:00:00 x\n",
+       Earlier,
+       {95, 11, 31, 10, 0, 0},
+       "x\n",
+       Sep1996,
+       {95, 11, 31}},
+      {"20/09 10:00:00 x\n",
+       Earlier,
+       {96, 8, 20, 10, 0, 0},
+       "x\n",
+       Sep1996,
+       {96, 8, 20}},
+      // A cut-off day past the end of its month (a negative /d).
+      {"20 Sep 10:00:00 x\n",
+       Earlier,
+       {96, 8, 20, 10, 0, 0},
+       nullptr,
+       Sep1996,
+       {96, 8, 25}},
+      // Time-only lines are judged by the date that they find.
+      {"10:00:00 x\n",
+       {96, 8, 14, 9, 0, 0},
+       {96, 8, 14, 10, 0, 0},
+       nullptr,
+       Sep1996,
+       Sep15},
+      {"10:00:00 x\n",
+       {96, 8, 15, 9, 0, 0},
+       {96, 8, 15, 10, 0, 0},
+       "x\n",
+       Sep1996,
+       Sep15},
+  };
+  RunCases(std::begin(cases), std::end(cases));
+}
+
+// Today's date is asked for every dated line, so a run that passes midnight
+// or a month's end infers the year from the date of each line.
+TEST(ScanLogLine, YearFromTodayOfEachLine) {
+  auto run = std::make_unique<quendrax::Run>();
+  run->clock.fixed = Date{30, 11, 1996};
+  Scan(*run, "20 Dec 10:00:00 x\n");
+  EXPECT_EQ(run->scan.LastStamp, (LogTime{95, 11, 20, 10, 0, 0}));
+  run->clock.fixed = Date{1, 12, 1996};
+  Scan(*run, "20 Dec 10:00:00 x\n");
+  EXPECT_EQ(run->scan.LastStamp, (LogTime{96, 11, 20, 10, 0, 0}));
+}
+
+// The state carries from line to line: a header, then time-only lines that
+// take its date, then a dated line that replaces it, then time-only lines
+// that keep it past midnight.
+TEST(ScanLogLine, TimeOnlyLinesKeepTheLastDate) {
+  auto run = std::make_unique<quendrax::Run>();
+  run->clock.fixed = Sep1996;
+  const struct {
+    const char* line;
+    LogTime after;
+  } steps[] = {
+      {"23:00:00 before any date\n", Unset},
+      {" ----- 18 Sep 96\n", {96, 8, 18, 0, 0, 0}},
+      {"23:00:00 late\n", {96, 8, 18, 23, 0, 0}},
+      {"19 Sep 08:00:00 early\n", {96, 8, 19, 8, 0, 0}},
+      {"23:59:59 late\n", {96, 8, 19, 23, 59, 59}},
+      {"00:00:10 after midnight\n", {96, 8, 19, 0, 0, 10}},
+      {" ----- 19 Sep 96\n", {96, 8, 19, 0, 0, 10}},
+      {"no digits at all\n", {96, 8, 19, 0, 0, 10}},
+      {"20/09 01:00:00 next day\n", {96, 8, 20, 1, 0, 0}},
+  };
+  for (const auto& s : steps) {
+    Scan(*run, s.line);
+    EXPECT_EQ(run->scan.LastStamp, s.after) << s.line;
+  }
+}
+
+}  // namespace
+}  // namespace quendrax
