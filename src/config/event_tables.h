@@ -52,6 +52,10 @@ struct EventTables {
   std::array<EventPattern, MaxPatterns> Patterns;
   int32_t PatternCount = 0;                 // 0..64
   Colors colors;
+  // For each byte, the patterns whose fragment begins with it, bit i for
+  // pattern i, so that a line is compared only with patterns that can match.
+  // Built by IndexPatterns once the patterns are read.
+  std::array<uint64_t, 256> PatternsByFirstByte{};
   // Test seam: how many events may still get their counters; -1 is no
   // limit, 0 makes the next allocation fail.
   int32_t counterAllocationsLeft = -1;

@@ -13,6 +13,7 @@
 #include "common/derive_path.h"
 #include "common/numbers.h"
 #include "platform/file.h"
+#include "scan/match_event.h"
 
 namespace quendrax {
 
@@ -237,7 +238,10 @@ ExitCode LoadConfig(Run& run) {
   }
   CloseInput(file);
   run.reader.input = nullptr;
-  if (result == ExitCode::Ok) CombineColors(run.tables.colors);
+  if (result == ExitCode::Ok) {
+    CombineColors(run.tables.colors);
+    IndexPatterns(run.tables);
+  }
   return result;
 }
 

@@ -1,10 +1,22 @@
 #include "scan/match_event.h"
 
+#include <bit>
 #include <cstring>
 
 #include "account/interval.h"
 
 namespace quendrax {
+
+void IndexPatterns(EventTables& tables) {
+  tables.PatternsByFirstByte.fill(0);
+  for (int32_t i = 0; i < tables.PatternCount; ++i) {
+    const EventPattern& pattern = tables.Patterns[static_cast<size_t>(i)];
+    // An empty fragment is never chosen, so it is in no list.
+    if (pattern.length == 0) continue;
+    const auto first = static_cast<uint8_t>(pattern.fragment[0]);
+    tables.PatternsByFirstByte[first] |= uint64_t{1} << i;
+  }
+}
 
 int32_t ChoosePattern(const EventTables& tables, int32_t openEvent,
                       const char* text) {
@@ -14,7 +26,11 @@ int32_t ChoosePattern(const EventTables& tables, int32_t openEvent,
           : tables.Events[static_cast<size_t>(openEvent)].graphChar;
   int32_t best = -1;
   size_t bestLength = 0;
-  for (int32_t i = 0; i < tables.PatternCount; ++i) {
+  // Candidates in table order, so that the first of equally long ones wins.
+  for (uint64_t candidates =
+           tables.PatternsByFirstByte[static_cast<uint8_t>(text[0])];
+       candidates != 0; candidates &= candidates - 1) {
+    const int32_t i = std::countr_zero(candidates);
     const EventPattern& pattern = tables.Patterns[static_cast<size_t>(i)];
     if (pattern.length <= bestLength) continue;
     if (pattern.requiredGraph != NoRequirement &&

@@ -5,6 +5,10 @@
 
 namespace quendrax {
 
+// Builds PatternsByFirstByte from the patterns in use; needed before
+// ChoosePattern whenever the patterns have changed.
+void IndexPatterns(EventTables& tables);
+
 // The index of the pattern chosen for `text`: the longest one that `text`
 // begins with and that may be chosen while `openEvent` is open (a pattern
 // with a requirement needs an open event with that graph character); the

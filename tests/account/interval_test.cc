@@ -15,6 +15,7 @@
 
 #include "common/calendar.h"
 #include "driver/run.h"
+#include "scan/match_event.h"
 #include "scan/log_time.h"
 #include "scan/scan_line.h"
 
@@ -548,6 +549,7 @@ TEST(ChangeEvent, IntervalsOfLogLines) {
       p.event = static_cast<uint8_t>(i);
     }
     run->tables.PatternCount = 2;
+    IndexPatterns(run->tables);
     for (const std::string& line : c.lines) {
       if (!line.empty()) {
         ScanLogLine(*run, line.c_str());

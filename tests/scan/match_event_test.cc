@@ -40,6 +40,7 @@ void AddPattern(EventTables& t, const Pat& p) {
   e.length = static_cast<uint8_t>(p.fragment.size());
   e.event = p.event;
   e.requiredGraph = p.required;
+  IndexPatterns(t);
 }
 
 // Idle, Call and Fax, with counters, and the given patterns.
@@ -235,6 +236,7 @@ TEST(ChoosePattern, AllSixtyFourPatternsTakePart) {
     auto run = std::make_unique<quendrax::Run>();
     Configure(run->tables, c.patterns);
     run->tables.PatternCount = c.patternCount;
+    IndexPatterns(run->tables);
     EXPECT_EQ(ChoosePattern(run->tables, NoEvent, c.text.c_str()), c.expected)
         << c.label;
   }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "driver/run.h"
+#include "scan/match_event.h"
 
 namespace quendrax {
 namespace {
@@ -48,6 +49,7 @@ void AddPattern(EventTables& t, const std::string& fragment, uint8_t event) {
   p.length = static_cast<uint8_t>(fragment.size());
   p.event = event;
   p.requiredGraph = NoRequirement;
+  IndexPatterns(t);
 }
 
 // Event 0 for exactly `eventText` (when given), event 1 for any character
