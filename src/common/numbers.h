@@ -20,6 +20,18 @@ inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // signed 32-bit range saturates at INT32_MIN or INT32_MAX. With no digits the
 // value is 0. Returns the position after the last digit, or `p` itself when
 // there was no digit.
+// Reads the digits at `p`, which must be a digit: the same value as
+// ReadDecimal there, without the white space and sign it never meets in a
+// timestamp. Returns the position after the last digit.
+inline const char* ReadDigits(const char* p, int32_t& value) {
+  int64_t magnitude = *p++ - '0';
+  for (; IsDigit(*p); ++p) {
+    if (magnitude <= INT32_MAX) magnitude = magnitude * 10 + (*p - '0');
+  }
+  value = magnitude > INT32_MAX ? INT32_MAX : static_cast<int32_t>(magnitude);
+  return p;
+}
+
 inline const char* ReadDecimal(const char* p, int32_t& value) {
   const char* start = p;
   while (IsSpace(*p)) ++p;

@@ -33,6 +33,10 @@ struct EventPattern {
   uint8_t length = 0;             // characters in fragment, 0..39
   uint8_t event = 0;              // index into Events
   uint8_t requiredGraph = NoRequirement;  // graphChar the open event needs
+  // The first eight bytes of fragment as a little-endian word, and the mask
+  // of the bytes it has; set by IndexPatterns.
+  uint64_t head = 0;
+  uint64_t headMask = 0;
 };
 
 // The five colour roles. Before the file is read they hold the configured
@@ -52,10 +56,12 @@ struct EventTables {
   std::array<EventPattern, MaxPatterns> Patterns;
   int32_t PatternCount = 0;                 // 0..64
   Colors colors;
-  // For each byte, the patterns whose fragment begins with it, bit i for
-  // pattern i, so that a line is compared only with patterns that can match.
-  // Built by IndexPatterns once the patterns are read.
-  std::array<uint64_t, 256> PatternsByFirstByte{};
+  // The patterns that can match a text beginning with byte b are
+  // Candidates[CandidateStart[b]] up to Candidates[CandidateStart[b + 1]],
+  // longest first and in table order among equally long ones, so that the
+  // first eligible match is the one chosen. Built by IndexPatterns.
+  std::array<uint8_t, 257> CandidateStart{};
+  std::array<uint8_t, MaxPatterns> Candidates{};
   // Test seam: how many events may still get their counters; -1 is no
   // limit, 0 makes the next allocation fail.
   int32_t counterAllocationsLeft = -1;

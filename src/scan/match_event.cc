@@ -1,49 +1,93 @@
 #include "scan/match_event.h"
 
-#include <bit>
+#include <algorithm>
 #include <cstring>
 
 #include "account/interval.h"
 
 namespace quendrax {
 
-void IndexPatterns(EventTables& tables) {
-  tables.PatternsByFirstByte.fill(0);
-  for (int32_t i = 0; i < tables.PatternCount; ++i) {
-    const EventPattern& pattern = tables.Patterns[static_cast<size_t>(i)];
-    // An empty fragment is never chosen, so it is in no list.
-    if (pattern.length == 0) continue;
-    const auto first = static_cast<uint8_t>(pattern.fragment[0]);
-    tables.PatternsByFirstByte[first] |= uint64_t{1} << i;
+namespace {
+
+constexpr int32_t HeadBytes = 8;
+
+// Up to the first eight bytes of a zero-terminated text as a little-endian
+// word, zero from its end on. A fragment never holds a zero byte, so a text
+// that ends early cannot match a longer fragment's word.
+uint64_t HeadWord(const char* text) {
+  uint64_t word = 0;
+  for (int32_t i = 0; i < HeadBytes && text[i] != '\0'; ++i) {
+    word |= uint64_t{static_cast<uint8_t>(text[i])} << (8 * i);
   }
+  return word;
+}
+
+}  // namespace
+
+void IndexPatterns(EventTables& tables) {
+  for (EventPattern& pattern : tables.Patterns) {
+    pattern.head = HeadWord(pattern.fragment.data());
+    pattern.headMask = pattern.length >= HeadBytes
+                           ? ~uint64_t{0}
+                           : (uint64_t{1} << (8 * pattern.length)) - 1;
+  }
+  // An empty fragment is never chosen, so it is in no list.
+  std::array<uint8_t, MaxPatterns> order{};
+  int32_t count = 0;
+  for (int32_t i = 0; i < tables.PatternCount; ++i) {
+    if (tables.Patterns[static_cast<size_t>(i)].length > 0) {
+      order[static_cast<size_t>(count++)] = static_cast<uint8_t>(i);
+    }
+  }
+  auto firstByte = [&](uint8_t i) {
+    return static_cast<uint8_t>(tables.Patterns[i].fragment[0]);
+  };
+  std::stable_sort(order.begin(), order.begin() + count,
+                   [&](uint8_t a, uint8_t b) {
+                     if (firstByte(a) != firstByte(b)) {
+                       return firstByte(a) < firstByte(b);
+                     }
+                     return tables.Patterns[a].length > tables.Patterns[b].length;
+                   });
+  tables.Candidates = order;
+  int32_t next = 0;
+  for (int32_t byte = 0; byte < 256; ++byte) {
+    tables.CandidateStart[static_cast<size_t>(byte)] = static_cast<uint8_t>(next);
+    while (next < count && firstByte(order[static_cast<size_t>(next)]) == byte) {
+      ++next;
+    }
+  }
+  tables.CandidateStart[256] = static_cast<uint8_t>(next);
 }
 
 int32_t ChoosePattern(const EventTables& tables, int32_t openEvent,
                       const char* text) {
+  const auto first = static_cast<uint8_t>(text[0]);
+  const int32_t end = tables.CandidateStart[first + 1u];
+  int32_t i = tables.CandidateStart[first];
+  if (i == end) return -1;
+  const uint64_t head = HeadWord(text);
   const uint8_t openGraph =
       openEvent == NoEvent
           ? 0
           : tables.Events[static_cast<size_t>(openEvent)].graphChar;
-  int32_t best = -1;
-  size_t bestLength = 0;
-  // Candidates in table order, so that the first of equally long ones wins.
-  for (uint64_t candidates =
-           tables.PatternsByFirstByte[static_cast<uint8_t>(text[0])];
-       candidates != 0; candidates &= candidates - 1) {
-    const int32_t i = std::countr_zero(candidates);
-    const EventPattern& pattern = tables.Patterns[static_cast<size_t>(i)];
-    if (pattern.length <= bestLength) continue;
+  for (; i < end; ++i) {
+    const uint8_t index = tables.Candidates[static_cast<size_t>(i)];
+    const EventPattern& pattern = tables.Patterns[index];
+    if ((head & pattern.headMask) != pattern.head) continue;
     if (pattern.requiredGraph != NoRequirement &&
         (openEvent == NoEvent || pattern.requiredGraph != openGraph)) {
       continue;
     }
-    // strncmp stops at the end of the line, which no fragment contains.
-    if (std::strncmp(text, pattern.fragment.data(), pattern.length) == 0) {
-      best = i;
-      bestLength = pattern.length;
+    // The first eight bytes matched, so the text is at least that long;
+    // strncmp stops at its end, which no fragment contains.
+    if (pattern.length <= HeadBytes ||
+        std::strncmp(text + HeadBytes, pattern.fragment.data() + HeadBytes,
+                     pattern.length - HeadBytes) == 0) {
+      return index;
     }
   }
-  return best;
+  return -1;
 }
 
 void MatchEvent(Run& run, const char* text) {

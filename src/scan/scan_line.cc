@@ -4,6 +4,9 @@
 
 #include "scan/scan_line.h"
 
+#include <array>
+#include <cstdint>
+
 #include "common/calendar.h"
 #include "common/numbers.h"
 #include "scan/match_event.h"
@@ -12,20 +15,35 @@ namespace quendrax {
 
 namespace {
 
-char LowerAscii(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+uint32_t LowerAscii(char c) {
+  const auto byte = static_cast<uint8_t>(c);
+  return (byte >= 'A' && byte <= 'Z') ? byte - 'A' + 'a' : byte;
 }
+
+// Three characters, letters in lower case, as one word.
+uint32_t MonthKey(const char* p) {
+  return LowerAscii(p[0]) | LowerAscii(p[1]) << 8 | LowerAscii(p[2]) << 16;
+}
+
+constexpr std::array<uint32_t, 12> MonthKeys = [] {
+  std::array<uint32_t, 12> keys{};
+  for (size_t m = 0; m < 12; ++m) {
+    const char* name = MonthNames[m];
+    for (int i = 0; i < 3; ++i) {
+      const auto byte = static_cast<uint32_t>(name[i]);
+      keys[m] |= ((byte >= 'A' && byte <= 'Z') ? byte - 'A' + 'a' : byte)
+                 << (8 * i);
+    }
+  }
+  return keys;
+}();
 
 // The month whose three-letter name stands at `p` (letters in any case,
 // other bytes exactly), or -1. The caller guarantees three characters.
 int32_t MatchMonth(const char* p) {
+  const uint32_t key = MonthKey(p);
   for (int32_t month = 0; month < 12; ++month) {
-    const char* name = MonthNames[static_cast<size_t>(month)];
-    if (LowerAscii(p[0]) == LowerAscii(name[0]) &&
-        LowerAscii(p[1]) == LowerAscii(name[1]) &&
-        LowerAscii(p[2]) == LowerAscii(name[2])) {
-      return month;
-    }
+    if (MonthKeys[static_cast<size_t>(month)] == key) return month;
   }
   return -1;
 }
@@ -63,7 +81,7 @@ void ApplyHeader(Run& run, const char* line) {
   while (*p != '\0' && !IsDigit(*p)) ++p;
   if (*p == '\0') return;
   int32_t day = 0;
-  ReadDecimal(p, day);
+  ReadDigits(p, day);
   while (*p != '\0' && *p != ' ') ++p;
   if (*p == '\0') return;
   while (*p == ' ') ++p;
@@ -99,9 +117,9 @@ bool ReadTimeField(const char* p, TimeOfDay& t) {
       p[5] != ':' || !IsDigit(p[6])) {
     return false;
   }
-  ReadDecimal(p, t.hour);
-  ReadDecimal(p + 3, t.minute);
-  ReadDecimal(p + 6, t.second);
+  ReadDigits(p, t.hour);
+  ReadDigits(p + 3, t.minute);
+  ReadDigits(p + 6, t.second);
   return InRange(t);
 }
 
@@ -136,7 +154,7 @@ void ScanLogLine(Run& run, const char* line) {
   const char* anchor = SkipToDigit(line);
   if (*anchor == '\0') return;
   int32_t first = 0;
-  const char* after = ReadDecimal(anchor, first);
+  const char* after = ReadDigits(anchor, first);
 
   LogTime& last = run.scan.LastStamp;
   TimeOfDay time;
@@ -148,8 +166,8 @@ void ScanLogLine(Run& run, const char* line) {
       return;
     }
     time.hour = first;
-    ReadDecimal(after + 1, time.minute);
-    ReadDecimal(after + 4, time.second);
+    ReadDigits(after + 1, time.minute);
+    ReadDigits(after + 4, time.second);
     if (!InRange(time)) return;
   } else if (*after == '/' || *after == ' ') {
     int32_t month = 0;
@@ -157,7 +175,7 @@ void ScanLogLine(Run& run, const char* line) {
     if (*after == '/') {
       if (!IsDigit(after[1])) return;
       int32_t monthNumber = 0;
-      timeField = SkipToDigit(ReadDecimal(after + 1, monthNumber));
+      timeField = SkipToDigit(ReadDigits(after + 1, monthNumber));
       if (*timeField == '\0' || !ReadTimeField(timeField, time)) return;
       if (monthNumber < 1 || monthNumber > 12) return;
       month = monthNumber - 1;
