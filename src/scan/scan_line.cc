@@ -38,14 +38,36 @@ constexpr std::array<uint32_t, 12> MonthKeys = [] {
   return keys;
 }();
 
+// A hash that puts the twelve month keys into sixteen slots without a
+// collision, so that one comparison decides.
+constexpr size_t MonthSlot(uint32_t key) { return ((key * 284u) >> 20) & 15u; }
+
+constexpr std::array<int8_t, 16> MonthBySlot = [] {
+  std::array<int8_t, 16> months{};
+  months.fill(-1);
+  for (size_t m = 0; m < 12; ++m) {
+    months[MonthSlot(MonthKeys[m])] = static_cast<int8_t>(m);
+  }
+  return months;
+}();
+
+constexpr bool EveryMonthHasItsSlot() {
+  for (size_t m = 0; m < 12; ++m) {
+    if (MonthBySlot[MonthSlot(MonthKeys[m])] != static_cast<int8_t>(m)) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(EveryMonthHasItsSlot());
+
 // The month whose three-letter name stands at `p` (letters in any case,
 // other bytes exactly), or -1. The caller guarantees three characters.
 int32_t MatchMonth(const char* p) {
   const uint32_t key = MonthKey(p);
-  for (int32_t month = 0; month < 12; ++month) {
-    if (MonthKeys[static_cast<size_t>(month)] == key) return month;
-  }
-  return -1;
+  const int32_t month = MonthBySlot[MonthSlot(key)];
+  return month >= 0 && MonthKeys[static_cast<size_t>(month)] == key ? month
+                                                                     : -1;
 }
 
 bool HasCharacters(const char* p, int count) {
@@ -110,18 +132,27 @@ bool InRange(const TimeOfDay& t) {
          t.second >= 0 && t.second <= 59;
 }
 
+// The number of at most two digits at `p`, a digit followed by a character
+// and then a non-digit (the colon of a time field).
+int32_t ShortNumber(const char* p) {
+  return IsDigit(p[1]) ? (p[0] - '0') * 10 + (p[1] - '0') : p[0] - '0';
+}
+
 // The "hh:mm:ss" field of the dated layouts, starting at its first digit:
-// digits at 0, 3 and 6, colons at 2 and 5.
-bool ReadTimeField(const char* p, TimeOfDay& t) {
+// digits at 0, 3 and 6, colons at 2 and 5. Returns the end of the seconds,
+// or nullptr when the field does not fit or is out of range.
+const char* ReadTimeField(const char* p, TimeOfDay& t) {
   if (p[1] == '\0' || p[2] != ':' || !IsDigit(p[3]) || p[4] == '\0' ||
       p[5] != ':' || !IsDigit(p[6])) {
-    return false;
+    return nullptr;
   }
-  ReadDigits(p, t.hour);
-  ReadDigits(p + 3, t.minute);
-  ReadDigits(p + 6, t.second);
-  return InRange(t);
+  t.hour = ShortNumber(p);
+  t.minute = ShortNumber(p + 3);
+  const char* end = ReadDigits(p + 6, t.second);
+  return InRange(t) ? end : nullptr;
 }
+
+bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 
 const char* SkipToDigit(const char* p) {
   while (*p != '\0' && !IsDigit(*p)) ++p;
@@ -158,7 +189,13 @@ void ScanLogLine(Run& run, const char* line) {
 
   LogTime& last = run.scan.LastStamp;
   TimeOfDay time;
+  // The event text follows the first blank or tab from the search start.
+  // Between the start and the end of the seconds only the places that the
+  // shape tests leave open can hold one; the search goes on from `scanFrom`
+  // when none of them does.
   const char* searchStart = anchor;
+  const char* blank = nullptr;
+  const char* scanFrom = nullptr;
   if (*after == ':') {
     if (last.year == -1) return;  // no date to put the time on yet
     if (!IsDigit(after[1]) || after[2] == '\0' || after[3] != ':' ||
@@ -166,9 +203,10 @@ void ScanLogLine(Run& run, const char* line) {
       return;
     }
     time.hour = first;
-    ReadDigits(after + 1, time.minute);
-    ReadDigits(after + 4, time.second);
+    time.minute = ShortNumber(after + 1);
+    scanFrom = ReadDigits(after + 4, time.second);
     if (!InRange(time)) return;
+    if (IsBlankOrTab(after[2])) blank = after + 2;
   } else if (*after == '/' || *after == ' ') {
     int32_t month = 0;
     const char* timeField = nullptr;
@@ -176,15 +214,19 @@ void ScanLogLine(Run& run, const char* line) {
       if (!IsDigit(after[1])) return;
       int32_t monthNumber = 0;
       timeField = SkipToDigit(ReadDigits(after + 1, monthNumber));
-      if (*timeField == '\0' || !ReadTimeField(timeField, time)) return;
+      if (*timeField == '\0') return;
+      scanFrom = ReadTimeField(timeField, time);
+      if (scanFrom == nullptr) return;
       if (monthNumber < 1 || monthNumber > 12) return;
       month = monthNumber - 1;
     } else {
       timeField = SkipToDigit(after + 1);
-      if (*timeField == '\0' || !ReadTimeField(timeField, time)) return;
-      // The month name begins three places after the day's first digit,
-      // as in a two-digit day and one blank.
-      if (!HasCharacters(anchor, 6)) return;
+      if (*timeField == '\0') return;
+      scanFrom = ReadTimeField(timeField, time);
+      if (scanFrom == nullptr) return;
+      // The month name begins three places after the day's first digit, as
+      // in a two-digit day and one blank. The time field lies at least two
+      // places after the anchor, so these three characters exist.
       month = MatchMonth(anchor + 3);
       if (month < 0) return;
     }
@@ -192,6 +234,15 @@ void ScanLogLine(Run& run, const char* line) {
     last.month = month;
     last.day = first;
     searchStart = anchor + 8;
+    if (searchStart < timeField) {
+      scanFrom = searchStart;
+    } else if (searchStart <= timeField + 1 && IsBlankOrTab(timeField[1])) {
+      blank = timeField + 1;
+    } else if (searchStart <= timeField + 4 && IsBlankOrTab(timeField[4])) {
+      blank = timeField + 4;
+    } else if (searchStart > scanFrom) {
+      scanFrom = searchStart;
+    }
   } else {
     return;
   }
@@ -202,10 +253,13 @@ void ScanLogLine(Run& run, const char* line) {
   // A line before the cut-off still moves the clock; only its event goes.
   if (IsBeforeCutoff(last, run.settings.Cutoff)) return;
 
-  const char* text = searchStart;
-  while (*text != '\0' && *text != ' ' && *text != '\t') ++text;
-  if (*text == '\0') return;
-  while (*text == ' ' || *text == '\t') ++text;
+  const char* text = blank;
+  if (text == nullptr) {
+    text = scanFrom;
+    while (*text != '\0' && !IsBlankOrTab(*text)) ++text;
+    if (*text == '\0') return;
+  }
+  while (IsBlankOrTab(*text)) ++text;
   MatchEvent(run, text);
 }
 
