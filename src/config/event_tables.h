@@ -33,10 +33,17 @@ struct EventPattern {
   uint8_t length = 0;             // characters in fragment, 0..39
   uint8_t event = 0;              // index into Events
   uint8_t requiredGraph = NoRequirement;  // graphChar the open event needs
-  // The first eight bytes of fragment as a little-endian word, and the mask
-  // of the bytes it has; set by IndexPatterns.
-  uint64_t head = 0;
-  uint64_t headMask = 0;
+};
+
+// Patterns that begin with the same bytes: all of a fragment's bytes for
+// the length classes 1 to 7, its first eight for class 8 (eight bytes or
+// more). Its members are the patterns in it, longest first and in table
+// order among equally long ones.
+struct PatternGroup {
+  uint64_t head = 0;         // the shared bytes, little-endian
+  uint8_t lengthClass = 0;   // 1..8; 0 marks an empty slot
+  uint8_t firstMember = 0;   // index into GroupMembers
+  uint8_t memberCount = 0;
 };
 
 // The five colour roles. Before the file is read they hold the configured
@@ -56,12 +63,12 @@ struct EventTables {
   std::array<EventPattern, MaxPatterns> Patterns;
   int32_t PatternCount = 0;                 // 0..64
   Colors colors;
-  // The patterns that can match a text beginning with byte b are
-  // Candidates[CandidateStart[b]] up to Candidates[CandidateStart[b + 1]],
-  // longest first and in table order among equally long ones, so that the
-  // first eligible match is the one chosen. Built by IndexPatterns.
-  std::array<uint8_t, 257> CandidateStart{};
-  std::array<uint8_t, MaxPatterns> Candidates{};
+  // The pattern index, built by IndexPatterns: the groups in an open
+  // addressing table, their members, and for each first byte the length
+  // classes (bit c - 1 for class c) of the groups that begin with it.
+  std::array<PatternGroup, 2 * MaxPatterns> PatternGroups{};
+  std::array<uint8_t, MaxPatterns> GroupMembers{};
+  std::array<uint8_t, 256> LengthClassesByFirstByte{};
   // Test seam: how many events may still get their counters; -1 is no
   // limit, 0 makes the next allocation fail.
   int32_t counterAllocationsLeft = -1;

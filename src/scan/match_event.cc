@@ -1,6 +1,7 @@
 #include "scan/match_event.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "account/interval.h"
@@ -9,11 +10,12 @@ namespace quendrax {
 
 namespace {
 
+// The bytes of a text that a group is keyed by: at most eight.
 constexpr int32_t HeadBytes = 8;
 
 // Up to the first eight bytes of a zero-terminated text as a little-endian
 // word, zero from its end on. A fragment never holds a zero byte, so a text
-// that ends early cannot match a longer fragment's word.
+// shorter than a fragment cannot have the same word.
 uint64_t HeadWord(const char* text) {
   uint64_t word = 0;
   for (int32_t i = 0; i < HeadBytes && text[i] != '\0'; ++i) {
@@ -22,16 +24,55 @@ uint64_t HeadWord(const char* text) {
   return word;
 }
 
+int32_t LengthClass(int32_t length) { return length < HeadBytes ? length : HeadBytes; }
+
+uint64_t ClassMask(int32_t lengthClass) {
+  return lengthClass >= HeadBytes ? ~uint64_t{0}
+                                  : (uint64_t{1} << (8 * lengthClass)) - 1;
+}
+
+size_t GroupSlot(uint64_t head, int32_t lengthClass) {
+  constexpr int SlotBits = std::bit_width(2u * MaxPatterns) - 1;
+  static_assert((1u << SlotBits) == 2u * MaxPatterns);
+  return static_cast<size_t>(
+      ((head + static_cast<uint64_t>(lengthClass)) * 0x9E3779B97F4A7C15u) >>
+      (64 - SlotBits));
+}
+
+// The group of `head` in `lengthClass`, or nullptr; with `create`, an empty
+// slot is taken for it.
+PatternGroup* FindGroup(EventTables& tables, uint64_t head,
+                        int32_t lengthClass, bool create) {
+  const size_t slots = tables.PatternGroups.size();
+  for (size_t slot = GroupSlot(head, lengthClass);; slot = (slot + 1) % slots) {
+    PatternGroup& group = tables.PatternGroups[slot];
+    if (group.lengthClass == 0) {
+      if (!create) return nullptr;
+      group.head = head;
+      group.lengthClass = static_cast<uint8_t>(lengthClass);
+      return &group;
+    }
+    if (group.lengthClass == lengthClass && group.head == head) return &group;
+  }
+}
+
+const PatternGroup* FindGroup(const EventTables& tables, uint64_t head,
+                              int32_t lengthClass) {
+  const size_t slots = tables.PatternGroups.size();
+  for (size_t slot = GroupSlot(head, lengthClass);; slot = (slot + 1) % slots) {
+    const PatternGroup& group = tables.PatternGroups[slot];
+    if (group.lengthClass == 0) return nullptr;
+    if (group.lengthClass == lengthClass && group.head == head) return &group;
+  }
+}
+
 }  // namespace
 
 void IndexPatterns(EventTables& tables) {
-  for (EventPattern& pattern : tables.Patterns) {
-    pattern.head = HeadWord(pattern.fragment.data());
-    pattern.headMask = pattern.length >= HeadBytes
-                           ? ~uint64_t{0}
-                           : (uint64_t{1} << (8 * pattern.length)) - 1;
-  }
-  // An empty fragment is never chosen, so it is in no list.
+  tables.PatternGroups.fill(PatternGroup{});
+  tables.LengthClassesByFirstByte.fill(0);
+  // Longest first, in table order among equals; an empty fragment is never
+  // chosen, so it is in no group.
   std::array<uint8_t, MaxPatterns> order{};
   int32_t count = 0;
   for (int32_t i = 0; i < tables.PatternCount; ++i) {
@@ -39,52 +80,70 @@ void IndexPatterns(EventTables& tables) {
       order[static_cast<size_t>(count++)] = static_cast<uint8_t>(i);
     }
   }
-  auto firstByte = [&](uint8_t i) {
-    return static_cast<uint8_t>(tables.Patterns[i].fragment[0]);
-  };
   std::stable_sort(order.begin(), order.begin() + count,
                    [&](uint8_t a, uint8_t b) {
-                     if (firstByte(a) != firstByte(b)) {
-                       return firstByte(a) < firstByte(b);
-                     }
                      return tables.Patterns[a].length > tables.Patterns[b].length;
                    });
-  tables.Candidates = order;
-  int32_t next = 0;
-  for (int32_t byte = 0; byte < 256; ++byte) {
-    tables.CandidateStart[static_cast<size_t>(byte)] = static_cast<uint8_t>(next);
-    while (next < count && firstByte(order[static_cast<size_t>(next)]) == byte) {
-      ++next;
-    }
+  // Count the members of every group, give each group its stretch of
+  // GroupMembers, then fill the stretches in that order.
+  std::array<PatternGroup*, MaxPatterns> groupOf{};
+  for (int32_t k = 0; k < count; ++k) {
+    const EventPattern& pattern = tables.Patterns[order[static_cast<size_t>(k)]];
+    const int32_t lengthClass = LengthClass(pattern.length);
+    PatternGroup* group = FindGroup(tables, HeadWord(pattern.fragment.data()) &
+                                                ClassMask(lengthClass),
+                                    lengthClass, /*create=*/true);
+    ++group->memberCount;
+    groupOf[static_cast<size_t>(k)] = group;
+    tables.LengthClassesByFirstByte[static_cast<uint8_t>(pattern.fragment[0])] |=
+        static_cast<uint8_t>(1u << (lengthClass - 1));
   }
-  tables.CandidateStart[256] = static_cast<uint8_t>(next);
+  int32_t next = 0;
+  for (PatternGroup& group : tables.PatternGroups) {
+    if (group.lengthClass == 0) continue;
+    group.firstMember = static_cast<uint8_t>(next);
+    next += group.memberCount;
+    group.memberCount = 0;
+  }
+  for (int32_t k = 0; k < count; ++k) {
+    PatternGroup& group = *groupOf[static_cast<size_t>(k)];
+    tables.GroupMembers[static_cast<size_t>(group.firstMember + group.memberCount++)] =
+        order[static_cast<size_t>(k)];
+  }
 }
 
 int32_t ChoosePattern(const EventTables& tables, int32_t openEvent,
                       const char* text) {
-  const auto first = static_cast<uint8_t>(text[0]);
-  const int32_t end = tables.CandidateStart[first + 1u];
-  int32_t i = tables.CandidateStart[first];
-  if (i == end) return -1;
+  uint32_t classes = tables.LengthClassesByFirstByte[static_cast<uint8_t>(text[0])];
+  if (classes == 0) return -1;
   const uint64_t head = HeadWord(text);
   const uint8_t openGraph =
       openEvent == NoEvent
           ? 0
           : tables.Events[static_cast<size_t>(openEvent)].graphChar;
-  for (; i < end; ++i) {
-    const uint8_t index = tables.Candidates[static_cast<size_t>(i)];
-    const EventPattern& pattern = tables.Patterns[index];
-    if ((head & pattern.headMask) != pattern.head) continue;
-    if (pattern.requiredGraph != NoRequirement &&
-        (openEvent == NoEvent || pattern.requiredGraph != openGraph)) {
-      continue;
-    }
-    // The first eight bytes matched, so the text is at least that long;
-    // strncmp stops at its end, which no fragment contains.
-    if (pattern.length <= HeadBytes ||
-        std::strncmp(text + HeadBytes, pattern.fragment.data() + HeadBytes,
-                     pattern.length - HeadBytes) == 0) {
-      return index;
+  // Longer classes first: every pattern of a class is longer than those of
+  // the classes below it.
+  while (classes != 0) {
+    const int32_t lengthClass = std::bit_width(classes);
+    classes &= ~(1u << (lengthClass - 1));
+    const PatternGroup* group =
+        FindGroup(tables, head & ClassMask(lengthClass), lengthClass);
+    if (group == nullptr) continue;
+    for (int32_t m = 0; m < group->memberCount; ++m) {
+      const uint8_t index =
+          tables.GroupMembers[static_cast<size_t>(group->firstMember + m)];
+      const EventPattern& pattern = tables.Patterns[index];
+      if (pattern.requiredGraph != NoRequirement &&
+          (openEvent == NoEvent || pattern.requiredGraph != openGraph)) {
+        continue;
+      }
+      // The group's bytes matched, so the text is at least that long;
+      // strncmp stops at its end, which no fragment contains.
+      if (pattern.length <= HeadBytes ||
+          std::strncmp(text + HeadBytes, pattern.fragment.data() + HeadBytes,
+                       pattern.length - HeadBytes) == 0) {
+        return index;
+      }
     }
   }
   return -1;
