@@ -20,12 +20,8 @@ int HexDigitValue(char c) {
 
 const char* ReadHex(const char* p, uint32_t& value) {
   const char* start = p;
-  while (IsSpace(*p)) ++p;
   bool negative = false;
-  if (*p == '+' || *p == '-') {
-    negative = *p == '-';
-    ++p;
-  }
+  p = SkipSpaceAndSign(p, negative);
   // "0x" counts as a prefix only when a hexadecimal digit follows; "0xg"
   // is the number 0 followed by other text.
   if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && HexDigitValue(p[2]) >= 0) {

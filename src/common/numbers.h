@@ -20,6 +20,15 @@ inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // signed 32-bit range saturates at INT32_MIN or INT32_MAX. With no digits the
 // value is 0. Returns the position after the last digit, or `p` itself when
 // there was no digit.
+// Skips the white space and the one optional sign before a number; tells
+// whether the sign was '-'.
+inline const char* SkipSpaceAndSign(const char* p, bool& negative) {
+  while (IsSpace(*p)) ++p;
+  negative = *p == '-';
+  if (*p == '+' || *p == '-') ++p;
+  return p;
+}
+
 // Reads the digits at `p`, which must be a digit: the same value as
 // ReadDecimal there, without the white space and sign it never meets in a
 // timestamp. Returns the position after the last digit.
@@ -34,12 +43,8 @@ inline const char* ReadDigits(const char* p, int32_t& value) {
 
 inline const char* ReadDecimal(const char* p, int32_t& value) {
   const char* start = p;
-  while (IsSpace(*p)) ++p;
   bool negative = false;
-  if (*p == '+' || *p == '-') {
-    negative = *p == '-';
-    ++p;
-  }
+  p = SkipSpaceAndSign(p, negative);
   if (!IsDigit(*p)) {
     value = 0;
     return start;

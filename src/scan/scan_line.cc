@@ -84,9 +84,8 @@ int32_t HeaderYear(const char* p) {
   int32_t year = 0;
   const char* end = ReadDecimal(p, year);
   if (end == p) return -1;  // no digits at the year's place
-  const char* digits = p;
-  while (IsSpace(*digits)) ++digits;
-  if (*digits == '+' || *digits == '-') ++digits;
+  bool negative = false;
+  const char* digits = SkipSpaceAndSign(p, negative);
   if (year > 1900) {
     year -= 1900;
     return year >= 80 && year <= 199 ? year : -1;
