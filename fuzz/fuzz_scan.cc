@@ -1,0 +1,422 @@
+// Fuzz target: the log scan, the event matching and the interval accounting
+// on arbitrary log contents, with one fixed configuration that has a bit of
+// everything (idle events, requirements, prefixes of each other, a fragment
+// ending in a line feed, an empty fragment, a solid colour, 16 events).
+//
+// Input: one byte of settings (the /l limit, the cut-off, today's date), then
+// up to three logs separated by the byte 0x1E. Each log is written to a file
+// and read through the real reader, line by line into ScanLogLine, and
+// closed with CloseInterval, as the driver does. Around every line the target
+// checks:
+//   - the reader hands out exactly the lines the bytes hold;
+//   - LastStamp is either unset (year -1, all else 0) or a complete stamp
+//     with its month and time fields in range; FirstStamp is set once;
+//   - a change of event comes from a line that holds an eligible fragment of
+//     the new event, and opens the new interval at LastStamp;
+//   - the seconds credited for the interval that ended are those of an
+//     independent reference, slot by slot, and at the end of each log every
+//     counter holds what the reference credited, none negative.
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "account/interval.h"
+#include "account/step_hour.h"
+#include "common/calendar.h"
+#include "config/load_config.h"
+#include "driver/driver.h"
+#include "driver/line_reader.h"
+#include "driver/run.h"
+#include "fuzz_util.h"
+#include "platform/file.h"
+#include "scan/match_event.h"
+#include "scan/scan_line.h"
+
+namespace quendrax {
+namespace {
+
+// Column 1 the graph character, column 2 the requirement, then colour, name
+// and fragment, as a sysop writes them.
+constexpr const char* ConfigText =
+    "phone=1\n"
+    "text=0E\n"
+    "  10 Idle waiting\n"
+    "  10 Idle NO CARRIER\n"
+    "  10 Idle Idle\n"
+    "* 0E Call CONNECT\n"
+    "* 0E Call CONNECT 2400\n"
+    "R 0C Ring RING\n"
+    "R 0C Ring RINGING\n"
+    "#* 1E User User\n"
+    "# 1E User logged in\n"
+    "M 1A Mail EMSI\n"
+    "M_ 1A Mail incoming session\n"
+    "F 1C Fax FAX\n"
+    "F 1C Fax +FCON\n"
+    "X 4F Hangup BUSY\n"
+    "X* 4F Hangup NO CARRIER\\n\n"
+    "D 99 Solid DL\n"
+    "D 99 Solid Upload\n"
+    "O 2E Out Dialing\n"
+    "O 2E Out call to\n"
+    "P 5D Ppp pppd[\n"
+    "! 0C Err ERROR\n"
+    "? 3B Quest ?\n"
+    "L 70 Long 0123456789012345678901234567890123456789XYZ\n"
+    "? 3B Quest a\\\\b\n"
+    "E 07 Empty\n"
+    "+ 1E Plus +\n"
+    "+ 1E Plus -\n"
+    "  20 Nap zz\n"
+    "TooMany 0F Seventeenth never\n";
+
+constexpr int32_t ConfiguredEvents = 16;
+constexpr int32_t ConfiguredPatterns = 28;
+
+constexpr std::array<int32_t, 8> Limits = {23, 1, 2,      24,
+                                           -1, 5, 100000, INT32_MAX};
+constexpr std::array<Date, 8> Todays = {{
+    {20, 9, 1996},
+    {20, 3, 1997},
+    {1, 1, 2000},
+    {31, 12, 2099},
+    {15, 6, 2024},
+    {1, 3, 1980},
+    {28, 2, 2001},
+    {5, 1, 1999},
+}};
+constexpr std::array<int32_t, 4> CutoffDays = {0, 1, 31, 400};  // 0: none
+
+constexpr char LogSeparator = '\x1e';
+
+// A clock hour in the program's calendar, wide enough that stepping a stamp
+// dated on day 2147483647 cannot overflow.
+struct ClockHour {
+  int64_t year = 0;
+  int64_t month = 0;  // 0..11
+  int64_t day = 0;    // may lie outside the month, as dated lines bring it
+  int64_t hour = 0;
+  auto operator<=>(const ClockHour&) const = default;
+};
+
+ClockHour HourOf(const LogTime& t) {
+  return ClockHour{t.year, t.month, t.day, t.hour};
+}
+
+int64_t MonthLength(int64_t month) {
+  return DaysInMonth[static_cast<size_t>(month)];
+}
+
+bool DayInMonth(const ClockHour& t) {
+  return t.day >= 1 && t.day <= MonthLength(t.month);
+}
+
+// One hour forward in the program's calendar:
+// a day past its month's end is followed at midnight by the 1st of the next
+// month.
+void StepOneHour(ClockHour& t) {
+  if (++t.hour < 24) return;
+  t.hour = 0;
+  if (++t.day <= MonthLength(t.month)) return;
+  t.day = 1;
+  if (++t.month == 12) {
+    t.month = 0;
+    ++t.year;
+  }
+}
+
+// The number of one-hour steps from `start`'s clock hour to `end`'s, or -1
+// when stepping passes it without landing on it. It steps hour by hour,
+// except that from a midnight on a day the month has it may take a whole
+// day (24 steps land on the next day, same hour) or a whole year (8760
+// steps land on the same date a year later, as no year has a leap day),
+// whenever that cannot pass `end`.
+int64_t HourStepsBetween(const LogTime& start, const LogTime& end) {
+  ClockHour t = HourOf(start);
+  const ClockHour goal = HourOf(end);
+  int64_t steps = 0;
+  for (int64_t guard = 0; guard < 4000; ++guard) {
+    if (t == goal) return steps;
+    if (t > goal) return -1;
+    if (t.hour == 0 && DayInMonth(t)) {
+      if (t.year + 1 < goal.year) {
+        ++t.year;
+        steps += 8760;
+        continue;
+      }
+      const ClockHour dayOfGoal{goal.year, goal.month, goal.day, 0};
+      if (t < dayOfGoal) {
+        // The next midnight is the next day the month has; if `end` is
+        // dated on a day that does not exist, it may pass it, which the
+        // next round sees.
+        for (int i = 0; i < 24; ++i) StepOneHour(t);
+        steps += 24;
+        continue;
+      }
+    }
+    StepOneHour(t);
+    ++steps;
+  }
+  FUZZ_CHECK(false, "reference walk did not end");
+  return -1;
+}
+
+// What counting the interval from `start` to `end` must add, slot by slot.
+// An interval is counted when it runs forwards, when stepping by hours
+// reaches its end, and, with a limit N above 0 and the ends in different
+// clock hours, when fewer than N steps lie between them. Each of its seconds
+// then goes to the half hour of the day in which it begins.
+Slots ExpectedCredit(const LogTime& start, const LogTime& end, int32_t limit) {
+  Slots credit{};
+  if (!(start < end)) return credit;
+  const int64_t steps = HourStepsBetween(start, end);
+  if (steps < 0) return credit;
+  if (steps > 0 && limit > 0 && steps >= limit) return credit;
+  const int64_t startInHour = 60 * int64_t{start.minute} + start.second;
+  const int64_t endInHour = 60 * int64_t{end.minute} + end.second;
+  const int64_t seconds = 3600 * steps + endInHour - startInHour;
+  FUZZ_CHECK(seconds > 0, "reference length %lld", (long long)seconds);
+
+  constexpr int64_t Day = 86400;
+  constexpr int64_t HalfHour = 1800;
+  for (int64_t& slot : credit) slot = (seconds / Day) * HalfHour;
+  // The rest, from the start's time of day on, wrapping at midnight.
+  const int64_t from = 3600 * int64_t{start.hour} + startInHour;
+  const int64_t to = from + seconds % Day;
+  auto spread = [&](int64_t a, int64_t b) {
+    for (int64_t i = 0; i < SlotCount; ++i) {
+      const int64_t lo = std::max(a, i * HalfHour);
+      const int64_t hi = std::min(b, (i + 1) * HalfHour);
+      if (hi > lo) credit[static_cast<size_t>(i)] += hi - lo;
+    }
+  };
+  spread(from, std::min(to, Day));
+  if (to > Day) spread(0, to - Day);
+  return credit;
+}
+
+// StepHour on a stamp the scan produced must agree with the reference step;
+// the accounting does not use it, but it is part of the calendar's API.
+void CheckStepHour(const LogTime& t) {
+  if (t.year == -1) return;
+  LogTime stepped = t;
+  StepHour(stepped);
+  ClockHour expected = HourOf(t);
+  StepOneHour(expected);
+  FUZZ_CHECK(HourOf(stepped) == expected && stepped.minute == t.minute &&
+                 stepped.second == t.second,
+             "StepHour from %d/%d/%d %d", t.year, t.month, t.day, t.hour);
+}
+
+void CheckStamp(const LogTime& t, const char* what) {
+  if (t.year == -1) {
+    FUZZ_CHECK(t.month == 0 && t.day == 0 && t.hour == 0 && t.minute == 0 &&
+                   t.second == 0,
+               "%s unset but not cleared", what);
+    return;
+  }
+  FUZZ_CHECK(t.year >= 0, "%s year %d", what, t.year);
+  FUZZ_CHECK(t.month >= 0 && t.month <= 11, "%s month %d", what, t.month);
+  FUZZ_CHECK(t.hour >= 0 && t.hour <= 23, "%s hour %d", what, t.hour);
+  FUZZ_CHECK(t.minute >= 0 && t.minute <= 59, "%s minute %d", what, t.minute);
+  FUZZ_CHECK(t.second >= 0 && t.second <= 59, "%s second %d", what, t.second);
+  FUZZ_CHECK(t.day >= 0, "%s day %d", what, t.day);
+}
+
+// Compares the matching with the plain reference at every place of `line`
+// where event text can begin (after a blank or a tab), while `openEvent` is
+// open. Returns true if at one of them the reference chooses a pattern of
+// `event`; any change of event to `event` needs such a place.
+bool CheckMatching(const EventTables& tables, int32_t openEvent, int32_t event,
+                   const char* line) {
+  bool found = false;
+  for (const char* p = line; *p != '\0'; ++p) {
+    if (*p != ' ' && *p != '\t') continue;
+    const char* text = p + 1;
+    if (*text == ' ' || *text == '\t') continue;
+    const int32_t expected = fuzz::ExpectedPattern(tables, openEvent, text);
+    const int32_t chosen = ChoosePattern(tables, openEvent, text);
+    FUZZ_CHECK(chosen == expected,
+               "ChoosePattern chose %d, expected %d, open event %d, text "
+               "\"%s\"",
+               chosen, expected, openEvent, text);
+    if (expected >= 0 &&
+        tables.Patterns[static_cast<size_t>(expected)].event == event) {
+      found = true;
+    }
+  }
+  return found;
+}
+
+// The counters of every event as the reference has them: each credit the
+// reference computes is added here, and the program's counters must follow.
+using AllSlots = std::array<Slots, MaxEvents>;
+
+// Adds `credit` to the model of `event` and compares that event's counters;
+// the others are compared at the end of each log (CheckAllSlots), which is
+// enough to catch time credited to the wrong event.
+void CheckCredit(const Run& run, AllSlots& model, int32_t event,
+                 const Slots& credit, const char* when) {
+  Slots& expected = model[static_cast<size_t>(event)];
+  const Slots& now = *run.tables.Events[static_cast<size_t>(event)].slots;
+  for (size_t i = 0; i < now.size(); ++i) {
+    expected[i] += credit[i];
+    FUZZ_CHECK(now[i] == expected[i],
+               "%s: event %d slot %zu holds %lld, expected %lld", when, event,
+               i, (long long)now[i], (long long)expected[i]);
+  }
+}
+
+void CheckAllSlots(const Run& run, const AllSlots& model) {
+  for (int32_t e = 0; e < run.tables.EventCount; ++e) {
+    const Slots& now = *run.tables.Events[static_cast<size_t>(e)].slots;
+    FUZZ_CHECK(now == model[static_cast<size_t>(e)],
+               "event %d: counters differ from the reference", e);
+    for (int64_t slot : now) FUZZ_CHECK(slot >= 0, "event %d: counter < 0", e);
+  }
+}
+
+Run& ConfiguredRun() {
+  static Run* run = [] {
+    auto* r = new Run;
+    r->out = fuzz::NullOutput();
+    std::string_view text = ConfigText;
+    while (!text.empty()) {
+      const size_t end = text.find('\n');
+      const std::string line(text.substr(0, end + 1));
+      HandleConfigLine(*r, line.c_str());
+      text.remove_prefix(end + 1);
+    }
+    CombineColors(r->tables.colors);
+    IndexPatterns(r->tables);
+    FUZZ_CHECK(r->tables.EventCount == ConfiguredEvents &&
+                   r->tables.PatternCount == ConfiguredPatterns,
+               "configuration gave %d events and %d patterns",
+               r->tables.EventCount, r->tables.PatternCount);
+    // The matching must see the patterns: a target that never changes
+    // event would pass every check and test nothing.
+    FUZZ_CHECK(ChoosePattern(r->tables, NoEvent, "CONNECT 2400\n") == 4,
+               "the configured patterns are not matched");
+    return r;
+  }();
+  return *run;
+}
+
+void ScanOneLog(Run& run, AllSlots& model, const std::string& path,
+                const uint8_t* data, size_t size) {
+  fuzz::WriteBytes(path, data, size);
+  InputFile file;
+  FUZZ_CHECK(OpenForReading(path, file), "cannot open %s", path.c_str());
+  StartInput(run.reader, file, /*showProgress=*/true, run.out);
+  const int32_t limit = run.settings.MaxIntervalHours;
+  const std::vector<std::string> lines = fuzz::ExpectedLinesOf(data, size);
+  FUZZ_CHECK(run.account.OpenInterval.event == NoEvent,
+             "an interval is open at the start of a log");
+
+  size_t index = 0;
+  while (ReadLine(run.reader)) {
+    const char* line = run.reader.LineBuffer.data();
+    FUZZ_CHECK(index < lines.size(), "the reader gave an extra line");
+    const std::string& expected = lines[index++];
+    FUZZ_CHECK(std::memcmp(line, expected.data(), expected.size()) == 0 &&
+                   line[expected.size()] == '\0',
+               "line %zu differs from the file's", index);
+
+    const Interval open = run.account.OpenInterval;
+    const LogTime first = run.scan.FirstStamp;
+    ScanLogLine(run, line);
+    const LogTime& last = run.scan.LastStamp;
+    const Interval& now = run.account.OpenInterval;
+    const bool reported =
+        CheckMatching(run.tables, open.event, now.event, line);
+    CheckStamp(last, "LastStamp");
+    CheckStamp(run.scan.FirstStamp, "FirstStamp");
+    CheckStepHour(last);
+    if (first.year != -1) {
+      FUZZ_CHECK(run.scan.FirstStamp == first, "FirstStamp moved");
+    }
+
+    if (now.event == open.event) {
+      // The same event goes on, or nothing was reported.
+      if (open.event != NoEvent) {
+        FUZZ_CHECK(now.start == open.start, "interval start moved");
+      }
+      continue;
+    }
+    FUZZ_CHECK(now.event >= 0 && now.event < run.tables.EventCount,
+               "open event %d", now.event);
+    FUZZ_CHECK(now.start == last, "new interval not opened at LastStamp");
+    FUZZ_CHECK(last.year != -1, "an event without a date");
+    FUZZ_CHECK(reported, "event %d chosen for a line without its fragment",
+               now.event);
+    if (first.year == -1) {
+      FUZZ_CHECK(run.scan.FirstStamp == last, "FirstStamp not the first event");
+    }
+    if (open.event != NoEvent) {
+      CheckCredit(run, model, open.event,
+                  ExpectedCredit(open.start, last, limit), "change of event");
+    }
+  }
+  FUZZ_CHECK(index == lines.size(), "the reader lost lines: %zu of %zu", index,
+             lines.size());
+  FUZZ_CHECK(run.reader.LineBuffer[0] == '\0', "stale text after the end");
+  FUZZ_CHECK(!ReadLine(run.reader), "a line after the end");
+
+  const Interval open = run.account.OpenInterval;
+  if (open.event != NoEvent) CloseInterval(run);
+  FUZZ_CHECK(run.account.OpenInterval.event == NoEvent,
+             "an interval is open after the end of a log");
+  if (open.event != NoEvent) {
+    CheckCredit(run, model, open.event,
+                ExpectedCredit(open.start, run.scan.LastStamp, limit),
+                "end of log");
+  }
+  CheckAllSlots(run, model);
+  CloseInput(file);
+  run.reader.input = nullptr;
+}
+
+}  // namespace
+}  // namespace quendrax
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace quendrax;
+  if (size == 0) return 0;
+  Run& run = ConfiguredRun();
+  // Fresh scan state and counters; the tables stay.
+  const uint8_t settings = data[0];
+  run.settings = RunSettings{};
+  run.settings.MaxIntervalHours = Limits[settings & 7];
+  run.clock.fixed = Todays[(settings >> 5) & 7];
+  if (const int32_t days = CutoffDays[(settings >> 3) & 3]; days != 0) {
+    run.settings.Cutoff = CutoffForDays(*run.clock.fixed, days);
+  }
+  run.scan = ScanState{};
+  run.account = AccountState{};
+  for (int32_t e = 0; e < run.tables.EventCount; ++e) {
+    run.tables.Events[static_cast<size_t>(e)].slots->fill(0);
+  }
+
+  static AllSlots model;
+  model = AllSlots{};
+  const std::string path = fuzz::ScratchDir() + "/node.log";
+  const uint8_t* log = data + 1;
+  const uint8_t* end = data + size;
+  for (int logs = 0; logs < 3; ++logs) {
+    const uint8_t* stop = logs < 2 ? static_cast<const uint8_t*>(std::memchr(
+                                         log, LogSeparator, end - log))
+                                   : nullptr;
+    if (stop == nullptr) stop = end;
+    ScanOneLog(run, model, path, log, static_cast<size_t>(stop - log));
+    if (stop == end) break;
+    log = stop + 1;
+  }
+  return 0;
+}

@@ -1,0 +1,177 @@
+// What the fuzz targets share: a scratch folder of the fuzzing process, whole
+// files written and read as bytes, a sink for the program's messages, and
+// the check that turns a broken invariant into a crash libFuzzer keeps.
+//
+//   const std::string& dir = fuzz::ScratchDir();
+//   fuzz::WriteBytes(dir + "/quendrax.cfg", data, size);
+//   FUZZ_CHECK(run.tables.EventCount <= MaxEvents, "%d events",
+//              run.tables.EventCount);
+#pragma once
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "config/event_tables.h"
+#include "driver/line_reader.h"
+
+namespace quendrax::fuzz {
+
+// Prints what broke and aborts, which libFuzzer reports as a crash with the
+// input that caused it.
+[[noreturn]] inline void Fail(const char* file, int line, const char* format,
+                              ...) {
+  std::fprintf(stderr, "\n%s:%d: invariant broken: ", file, line);
+  va_list args;
+  va_start(args, format);
+  std::vfprintf(stderr, format, args);
+  va_end(args);
+  std::fputc('\n', stderr);
+  std::abort();
+}
+
+#define FUZZ_CHECK(condition, ...)                             \
+  do {                                                         \
+    if (!(condition)) {                                        \
+      ::quendrax::fuzz::Fail(__FILE__, __LINE__, __VA_ARGS__); \
+    }                                                          \
+  } while (0)
+
+// A folder of this process alone, under TMPDIR (or /tmp), removed when the
+// process ends normally. Parallel fuzzing jobs each get their own, so that
+// they never read each other's configurations and reports.
+inline const std::string& ScratchDir() {
+  // Never destroyed: the removal at exit still needs the name.
+  static const std::string& dir = *new std::string([] {
+    std::error_code error;
+    std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    if (error) base = "/tmp";
+    std::string pattern = (base / "quendrax-fuzz-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      std::perror("mkdtemp");
+      std::abort();
+    }
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(ScratchDir(), ignored);
+    });
+    return pattern;
+  }());
+  return dir;
+}
+
+// Empties the scratch folder, so that nothing of the previous input is left.
+inline void ClearScratchDir() {
+  std::error_code error;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(ScratchDir(), error)) {
+    std::filesystem::remove_all(entry.path(), error);
+  }
+}
+
+inline void WriteBytes(const std::string& path, const void* data, size_t size) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) {
+    std::perror(path.c_str());
+    std::abort();
+  }
+  if (size > 0 && std::fwrite(data, 1, size, file) != size) std::abort();
+  if (std::fclose(file) != 0) std::abort();
+}
+
+inline void WriteBytes(const std::string& path, std::string_view bytes) {
+  WriteBytes(path, bytes.data(), bytes.size());
+}
+
+// The whole file, or false when it cannot be read.
+inline bool ReadBytes(const std::string& path, std::string& bytes) {
+  bytes.clear();
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  char block[8192];
+  size_t got;
+  while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
+    bytes.append(block, got);
+  }
+  std::fclose(file);
+  return true;
+}
+
+// True if anything at all stands at `path`, a dangling link included.
+inline bool SomethingAt(const std::string& path) {
+  struct stat info;
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+// True if a regular file, or a link, stands at `path` (not a directory).
+inline bool FileOrLinkAt(const std::string& path) {
+  struct stat info;
+  return ::lstat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+// The lines the reader must deliver for a file of these bytes: carriage
+// returns and Ctrl-Z bytes removed wherever they stand, cut after each line
+// feed, each kept to its first 127 bytes; a last line without a line feed
+// is a line too.
+inline std::vector<std::string> ExpectedLinesOf(const uint8_t* data,
+                                                size_t size) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (size_t i = 0; i < size; ++i) {
+    const char c = static_cast<char>(data[i]);
+    if (c == '\r' || c == '\x1a') continue;
+    if (line.size() < static_cast<size_t>(MaxLineLength)) line.push_back(c);
+    if (c == '\n') {
+      lines.push_back(line);
+      line.clear();
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// The pattern the matching must choose for `text` while `openEvent` is
+// open (-1 for none), found the plain way: every pattern in table order,
+// the longest whose fragment `text` begins with and that may be chosen (a
+// requirement needs an open event with that graph character); the first
+// among equally long ones; an empty fragment never. -1 when none is chosen.
+inline int32_t ExpectedPattern(const EventTables& tables, int32_t openEvent,
+                               const char* text) {
+  int32_t best = -1;
+  size_t bestLength = 0;
+  for (int32_t i = 0; i < tables.PatternCount; ++i) {
+    const EventPattern& pattern = tables.Patterns[static_cast<size_t>(i)];
+    const size_t length = std::strlen(pattern.fragment.data());
+    if (length <= bestLength) continue;
+    if (pattern.requiredGraph != NoRequirement &&
+        (openEvent < 0 ||
+         tables.Events[static_cast<size_t>(openEvent)].graphChar !=
+             pattern.requiredGraph)) {
+      continue;
+    }
+    if (std::strncmp(text, pattern.fragment.data(), length) == 0) {
+      best = i;
+      bestLength = length;
+    }
+  }
+  return best;
+}
+
+// A stream that swallows the program's messages.
+inline std::FILE* NullOutput() {
+  static std::FILE* out = std::fopen("/dev/null", "w");
+  if (out == nullptr) std::abort();
+  return out;
+}
+
+}  // namespace quendrax::fuzz
