@@ -18,8 +18,9 @@ constexpr int32_t HeadBytes = 8;
 // shorter than a fragment cannot have the same word.
 uint64_t HeadWord(const char* text) {
   uint64_t word = 0;
-  for (int32_t i = 0; i < HeadBytes && text[i] != '\0'; ++i) {
-    word |= uint64_t{static_cast<uint8_t>(text[i])} << (8 * i);
+  std::memcpy(&word, text, strnlen(text, HeadBytes));
+  if constexpr (std::endian::native == std::endian::big) {
+    word = __builtin_bswap64(word);
   }
   return word;
 }
