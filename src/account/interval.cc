@@ -111,8 +111,7 @@ void CountInterval(const LogTime& start, const LogTime& end,
 void ChangeEvent(Run& run, int32_t event) {
   Interval& open = run.account.OpenInterval;
   if (open.event != NoEvent) {
-    CountInterval(open.start, run.scan.LastStamp,
-                  run.settings.MaxIntervalHours,
+    CountInterval(open.start, run.scan.LastStamp, run.settings.MaxIntervalHours,
                   *run.tables.Events[static_cast<size_t>(open.event)].slots);
   }
   open.event = event;

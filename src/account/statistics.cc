@@ -62,7 +62,8 @@ void ComputeShares(const EventTables& tables, Statistics& stats) {
   std::array<int64_t, MaxEvents> sums{};
   stats.TotalSeconds = 0;
   for (int32_t e = 0; e < tables.EventCount; ++e) {
-    for (int64_t seconds : SlotsOf(tables, e)) sums[static_cast<size_t>(e)] += seconds;
+    for (int64_t seconds : SlotsOf(tables, e))
+      sums[static_cast<size_t>(e)] += seconds;
     stats.TotalSeconds += sums[static_cast<size_t>(e)];
   }
   stats.VisibleEventCount = 0;
@@ -72,7 +73,8 @@ void ComputeShares(const EventTables& tables, Statistics& stats) {
   bool idleFound = false;
   for (int32_t e = 0; e < tables.EventCount; ++e) {
     const int64_t percent =
-        total > 0 ? (sums[static_cast<size_t>(e)] * 100 + total / 2) / total : 0;
+        total > 0 ? (sums[static_cast<size_t>(e)] * 100 + total / 2) / total
+                  : 0;
     if (tables.Events[static_cast<size_t>(e)].graphChar != ' ') {
       stats.Percent[static_cast<size_t>(e)] = percent;
       ++stats.VisibleEventCount;

@@ -8,8 +8,8 @@
 
 namespace quendrax {
 
-inline constexpr std::array<int32_t, 12> DaysInMonth = {
-    31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+inline constexpr std::array<int32_t, 12> DaysInMonth = {31, 28, 31, 30, 31, 30,
+                                                        31, 31, 30, 31, 30, 31};
 
 // Indexed by month 0..11; three letters each.
 inline constexpr std::array<const char*, 12> MonthNames = {

@@ -9,9 +9,7 @@ namespace quendrax {
 
 // True for the white space that formatted input skips: space, tab, line
 // feed, vertical tab, form feed and carriage return.
-inline bool IsSpace(char c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
-}
+inline bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 

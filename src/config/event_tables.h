@@ -10,7 +10,7 @@ namespace quendrax {
 
 inline constexpr int32_t MaxEvents = 16;
 inline constexpr int32_t MaxPatterns = 64;
-inline constexpr int32_t SlotCount = 48;      // half hours of a day
+inline constexpr int32_t SlotCount = 48;  // half hours of a day
 inline constexpr int32_t MaxNameLength = 15;
 inline constexpr int32_t MaxFragmentLength = 39;
 inline constexpr uint8_t NoRequirement = 0xFF;
@@ -21,17 +21,17 @@ using Slots = std::array<int64_t, SlotCount>;
 
 // One configured kind of event.
 struct EventType {
-  uint8_t graphChar = 0;          // draws its cells; a blank marks idle time
-  uint8_t color = 0;              // TextAttr of its cells
+  uint8_t graphChar = 0;  // draws its cells; a blank marks idle time
+  uint8_t color = 0;      // TextAttr of its cells
   std::array<char, MaxNameLength + 1> name{};  // zero-terminated, zero-filled
-  std::unique_ptr<Slots> slots;   // allocated with the event, never freed
+  std::unique_ptr<Slots> slots;  // allocated with the event, never freed
 };
 
 // One configured text fragment that reports an event.
 struct EventPattern {
   std::array<char, MaxFragmentLength + 1> fragment{};  // escapes resolved
-  uint8_t length = 0;             // characters in fragment, 0..39
-  uint8_t event = 0;              // index into Events
+  uint8_t length = 0;                     // characters in fragment, 0..39
+  uint8_t event = 0;                      // index into Events
   uint8_t requiredGraph = NoRequirement;  // graphChar the open event needs
 };
 
@@ -40,9 +40,9 @@ struct EventPattern {
 // more). Its members are the patterns in it, longest first and in table
 // order among equally long ones.
 struct PatternGroup {
-  uint64_t head = 0;         // the shared bytes, little-endian
-  uint8_t lengthClass = 0;   // 1..8; 0 marks an empty slot
-  uint8_t firstMember = 0;   // index into GroupMembers
+  uint64_t head = 0;        // the shared bytes, little-endian
+  uint8_t lengthClass = 0;  // 1..8; 0 marks an empty slot
+  uint8_t firstMember = 0;  // index into GroupMembers
   uint8_t memberCount = 0;
 };
 
@@ -59,9 +59,9 @@ struct Colors {
 
 struct EventTables {
   std::array<EventType, MaxEvents> Events;
-  int32_t EventCount = 0;                   // 0..16
+  int32_t EventCount = 0;  // 0..16
   std::array<EventPattern, MaxPatterns> Patterns;
-  int32_t PatternCount = 0;                 // 0..64
+  int32_t PatternCount = 0;  // 0..64
   Colors colors;
   // The pattern index, built by IndexPatterns: the groups in an open
   // addressing table, their members, and for each first byte the length

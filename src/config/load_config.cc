@@ -103,7 +103,8 @@ int32_t FindOrCreateEvent(Run& run, const char* line, const char* name,
                    "'%c'\n",
                    event.name.data(), event.graphChar, graphChar);
     } else if (event.color != color) {
-      std::fprintf(run.out, "Warning! Event %s has different colors %x and %x\n",
+      std::fprintf(run.out,
+                   "Warning! Event %s has different colors %x and %x\n",
                    event.name.data(), static_cast<unsigned>(event.color),
                    static_cast<unsigned>(color));
     }

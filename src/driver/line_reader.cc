@@ -110,8 +110,7 @@ bool ReadLine(LineReader& reader) {
   char* line = reader.LineBuffer.data();
   int32_t length = 0;
   for (;;) {
-    if (reader.endReached ||
-        (reader.pos >= reader.fill && !Refill(reader))) {
+    if (reader.endReached || (reader.pos >= reader.fill && !Refill(reader))) {
       line[length] = '\0';
       return length > 0;
     }

@@ -19,14 +19,14 @@ inline constexpr int32_t BlockSize = 4096;
 inline constexpr int32_t MaxLineLength = 127;  // characters kept of a line
 
 struct LineReader {
-  InputFile* input = nullptr;       // attached by StartInput
+  InputFile* input = nullptr;  // attached by StartInput
   std::array<char, BlockSize> block{};
-  int32_t fill = 0;                 // 0..4096, bytes left after the last read
-  int32_t pos = BlockSize;          // 0..4096, next byte to hand out
-  bool endReached = false;          // the input has reported its end
-  bool ShowProgress = false;        // print the percentage after each block
-  std::FILE* progressOut = nullptr; // where the percentage goes
-  bool flushProgress = false;       // flush it (only on a terminal)
+  int32_t fill = 0;                  // 0..4096, bytes left after the last read
+  int32_t pos = BlockSize;           // 0..4096, next byte to hand out
+  bool endReached = false;           // the input has reported its end
+  bool ShowProgress = false;         // print the percentage after each block
+  std::FILE* progressOut = nullptr;  // where the percentage goes
+  bool flushProgress = false;        // flush it (only on a terminal)
   // The current line: at most 127 characters and a terminating zero.
   std::array<char, MaxLineLength + 1> LineBuffer{};
   // Test seam: the number of block reads that succeed before a read fails

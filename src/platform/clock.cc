@@ -12,8 +12,8 @@ Date Today(Clock& clock) {
   if (now != clock.cachedSecond) {
     std::tm local{};
     if (::localtime_r(&now, &local) != nullptr) {
-      clock.cached = Date{local.tm_mday, local.tm_mon + 1,
-                          local.tm_year + 1900};
+      clock.cached =
+          Date{local.tm_mday, local.tm_mon + 1, local.tm_year + 1900};
     }
     clock.cachedSecond = now;
   }

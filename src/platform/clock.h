@@ -9,9 +9,9 @@
 namespace quendrax {
 
 struct Date {
-  int32_t day = 1;     // 1..31
-  int32_t month = 1;   // 1..12, 1 is January
-  int32_t year = 1970; // full year, e.g. 1996
+  int32_t day = 1;      // 1..31
+  int32_t month = 1;    // 1..12, 1 is January
+  int32_t year = 1970;  // full year, e.g. 1996
   bool operator==(const Date&) const = default;
 };
 

@@ -133,8 +133,7 @@ void WriteReportHeader(Run& run) {
     ReportPrintf(report, format, static_cast<unsigned>(t.day),
                  MonthNames[static_cast<size_t>(t.month)],
                  static_cast<unsigned>(t.year + 1900),
-                 static_cast<unsigned>(t.hour),
-                 static_cast<unsigned>(t.minute),
+                 static_cast<unsigned>(t.hour), static_cast<unsigned>(t.minute),
                  static_cast<unsigned>(t.second));
   };
   printTime("Start time: %2u %s %u %02u:%02u:%02u\n", run.scan.FirstStamp);

@@ -8,12 +8,12 @@
 namespace quendrax {
 
 struct LogTime {
-  int32_t year = -1;  // since 1900; -1: no date yet (then all else is 0)
-  int32_t month = 0;  // 0..11
-  int32_t day = 0;    // of the month; dated lines may bring any value
-  int32_t hour = 0;   // 0..23
-  int32_t minute = 0; // 0..59
-  int32_t second = 0; // 0..59
+  int32_t year = -1;   // since 1900; -1: no date yet (then all else is 0)
+  int32_t month = 0;   // 0..11
+  int32_t day = 0;     // of the month; dated lines may bring any value
+  int32_t hour = 0;    // 0..23
+  int32_t minute = 0;  // 0..59
+  int32_t second = 0;  // 0..59
   bool operator==(const LogTime&) const = default;
   auto operator<=>(const LogTime&) const = default;  // year first
 };

@@ -25,7 +25,9 @@ uint64_t HeadWord(const char* text) {
   return word;
 }
 
-int32_t LengthClass(int32_t length) { return length < HeadBytes ? length : HeadBytes; }
+int32_t LengthClass(int32_t length) {
+  return length < HeadBytes ? length : HeadBytes;
+}
 
 uint64_t ClassMask(int32_t lengthClass) {
   return lengthClass >= HeadBytes ? ~uint64_t{0}
@@ -42,8 +44,8 @@ size_t GroupSlot(uint64_t head, int32_t lengthClass) {
 
 // The group of `head` in `lengthClass`, or nullptr; with `create`, an empty
 // slot is taken for it.
-PatternGroup* FindGroup(EventTables& tables, uint64_t head,
-                        int32_t lengthClass, bool create) {
+PatternGroup* FindGroup(EventTables& tables, uint64_t head, int32_t lengthClass,
+                        bool create) {
   const size_t slots = tables.PatternGroups.size();
   for (size_t slot = GroupSlot(head, lengthClass);; slot = (slot + 1) % slots) {
     PatternGroup& group = tables.PatternGroups[slot];
@@ -81,22 +83,24 @@ void IndexPatterns(EventTables& tables) {
       order[static_cast<size_t>(count++)] = static_cast<uint8_t>(i);
     }
   }
-  std::stable_sort(order.begin(), order.begin() + count,
-                   [&](uint8_t a, uint8_t b) {
-                     return tables.Patterns[a].length > tables.Patterns[b].length;
-                   });
+  std::stable_sort(
+      order.begin(), order.begin() + count, [&](uint8_t a, uint8_t b) {
+        return tables.Patterns[a].length > tables.Patterns[b].length;
+      });
   // Count the members of every group, give each group its stretch of
   // GroupMembers, then fill the stretches in that order.
   std::array<PatternGroup*, MaxPatterns> groupOf{};
   for (int32_t k = 0; k < count; ++k) {
-    const EventPattern& pattern = tables.Patterns[order[static_cast<size_t>(k)]];
+    const EventPattern& pattern =
+        tables.Patterns[order[static_cast<size_t>(k)]];
     const int32_t lengthClass = LengthClass(pattern.length);
-    PatternGroup* group = FindGroup(tables, HeadWord(pattern.fragment.data()) &
-                                                ClassMask(lengthClass),
-                                    lengthClass, /*create=*/true);
+    PatternGroup* group = FindGroup(
+        tables, HeadWord(pattern.fragment.data()) & ClassMask(lengthClass),
+        lengthClass, /*create=*/true);
     ++group->memberCount;
     groupOf[static_cast<size_t>(k)] = group;
-    tables.LengthClassesByFirstByte[static_cast<uint8_t>(pattern.fragment[0])] |=
+    tables
+        .LengthClassesByFirstByte[static_cast<uint8_t>(pattern.fragment[0])] |=
         static_cast<uint8_t>(1u << (lengthClass - 1));
   }
   int32_t next = 0;
@@ -108,14 +112,16 @@ void IndexPatterns(EventTables& tables) {
   }
   for (int32_t k = 0; k < count; ++k) {
     PatternGroup& group = *groupOf[static_cast<size_t>(k)];
-    tables.GroupMembers[static_cast<size_t>(group.firstMember + group.memberCount++)] =
+    tables.GroupMembers[static_cast<size_t>(group.firstMember +
+                                            group.memberCount++)] =
         order[static_cast<size_t>(k)];
   }
 }
 
 int32_t ChoosePattern(const EventTables& tables, int32_t openEvent,
                       const char* text) {
-  uint32_t classes = tables.LengthClassesByFirstByte[static_cast<uint8_t>(text[0])];
+  uint32_t classes =
+      tables.LengthClassesByFirstByte[static_cast<uint8_t>(text[0])];
   if (classes == 0) return -1;
   const uint64_t head = HeadWord(text);
   const uint8_t openGraph =
@@ -154,8 +160,7 @@ void MatchEvent(Run& run, const char* text) {
   Interval& open = run.account.OpenInterval;
   const int32_t chosen = ChoosePattern(run.tables, open.event, text);
   if (chosen < 0) return;
-  const int32_t event =
-      run.tables.Patterns[static_cast<size_t>(chosen)].event;
+  const int32_t event = run.tables.Patterns[static_cast<size_t>(chosen)].event;
   if (event == open.event) return;
   if (run.scan.FirstStamp.year == -1) run.scan.FirstStamp = run.scan.LastStamp;
   ChangeEvent(run, event);

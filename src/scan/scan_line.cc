@@ -67,7 +67,7 @@ int32_t MatchMonth(const char* p) {
   const uint32_t key = MonthKey(p);
   const int32_t month = MonthBySlot[MonthSlot(key)];
   return month >= 0 && MonthKeys[static_cast<size_t>(month)] == key ? month
-                                                                     : -1;
+                                                                    : -1;
 }
 
 bool HasCharacters(const char* p, int count) {

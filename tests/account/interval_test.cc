@@ -15,8 +15,8 @@
 
 #include "common/calendar.h"
 #include "driver/run.h"
-#include "scan/match_event.h"
 #include "scan/log_time.h"
+#include "scan/match_event.h"
 #include "scan/scan_line.h"
 
 namespace quendrax {

@@ -4,14 +4,14 @@
 
 #include "account/statistics.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "driver/run.h"
 #include "report/report_files.h"
@@ -46,12 +46,9 @@ TEST(ComputeStatistics, KeepsOnlyTheWorkingHours) {
     const char* kept;  // hour 0 first: 1 kept, 0 cleared
   };
   const Case cases[] = {
-      {0, 0, "111111111111111111111111"},
-      {9, 9, "111111111111111111111111"},
-      {8, 18, "000000001111111111000000"},
-      {22, 6, "111111000000000000000011"},
-      {12, 0, "000000000000111111111111"},
-      {23, 0, "000000000000000000000001"},
+      {0, 0, "111111111111111111111111"},  {9, 9, "111111111111111111111111"},
+      {8, 18, "000000001111111111000000"}, {22, 6, "111111000000000000000011"},
+      {12, 0, "000000000000111111111111"}, {23, 0, "000000000000000000000001"},
       {0, 1, "100000000000000000000000"},
   };
   for (const Case& c : cases) {
@@ -71,8 +68,8 @@ TEST(ComputeStatistics, KeepsOnlyTheWorkingHours) {
     int64_t total = 0;
     for (int32_t i = 0; i < SlotCount; ++i) {
       const bool kept = c.kept[i / 2] == '1';
-      SCOPED_TRACE(testing::Message() << "/w" << c.from << "-" << c.to
-                                      << " column " << i);
+      SCOPED_TRACE(testing::Message()
+                   << "/w" << c.from << "-" << c.to << " column " << i);
       EXPECT_EQ(SlotsOf(run.tables, a)[i], kept ? 100 + i : 0);
       EXPECT_EQ(SlotsOf(run.tables, b)[i], kept ? 1000 : 0);
       if (kept) total += 100 + i + 1000;
@@ -103,41 +100,53 @@ TEST(FillChartGrid, StacksEachColumnFromTheLastEvent) {
     const char* rows;  // bottom row first: the event index, '-' empty
   };
   const Case cases[] = {
-      {"one event alone", 17,
+      {"one event alone",
+       17,
        {{'A', 0x1A, 0}, {'B', 0x1B, 500}, {'C', 0x1C, 0}},
        "11111111111111111111"},
-      {"last event 1 s, event 0 39 s", 0,
+      {"last event 1 s, event 0 39 s",
+       0,
        {{'A', 0x1A, 39}, {'B', 0x1B, 1}},
        "10000000000000000000"},
-      {"last event 39 s, event 0 1 s", 5,
+      {"last event 39 s, event 0 1 s",
+       5,
        {{'A', 0x1A, 1}, {'B', 0x1B, 39}},
        "11111111111111111111"},
-      {"three equal of 100 s", 47,
+      {"three equal of 100 s",
+       47,
        {{'A', 0x1A, 100}, {'B', 0x1B, 100}, {'C', 0x1C, 100}},
        "22222221111110000000"},
-      {"three equal of 1 s", 30,
+      {"three equal of 1 s",
+       30,
        {{'A', 0x1A, 1}, {'B', 0x1B, 1}, {'C', 0x1C, 1}},
        "22222221111110000000"},
-      {"1 of 100 s stacked first gets no row", 8,
+      {"1 of 100 s stacked first gets no row",
+       8,
        {{'A', 0x1A, 99}, {'B', 0x1B, 1}},
        "00000000000000000000"},
-      {"1 of 100 s stacked on 2 s gets one row", 9,
+      {"1 of 100 s stacked on 2 s gets one row",
+       9,
        {{'A', 0x1A, 97}, {'B', 0x1B, 1}, {'C', 0x1C, 2}},
        "10000000000000000000"},
-      {"four quarters", 20,
+      {"four quarters",
+       20,
        {{'A', 0x1A, 25}, {'B', 0x1B, 25}, {'C', 0x1C, 25}, {'D', 0x1D, 25}},
        "33333222221111100000"},
-      {"an event without time in between", 21,
+      {"an event without time in between",
+       21,
        {{'A', 0x1A, 50}, {'B', 0x1B, 0}, {'C', 0x1C, 50}},
        "22222222220000000000"},
-      {"a blank event is drawn in its own colour", 22,
+      {"a blank event is drawn in its own colour",
+       22,
        {{' ', 0x30, 10}, {'X', 0x1E, 10}},
        "11111111110000000000"},
-      {"no time at all", 23,
+      {"no time at all",
+       23,
        {{'A', 0x1A, 0}, {'B', 0x1B, 0}},
        "--------------------"},
       // 20 x 1e9 leaves 32 bits; the bands must not.
-      {"seconds beyond 32 bits", 46,
+      {"seconds beyond 32 bits",
+       46,
        {{'A', 0x1A, 3'000'000'000}, {'B', 0x1B, 1'000'000'000}},
        "11111000000000000000"},
   };
@@ -178,22 +187,45 @@ TEST(ComputeShares, PercentagesOfTheTotal) {
   const Case cases[] = {
       {"1 s busy, 199 s idle", {{'#', 1, 1}, {' ', 199, 0}}, 200, 1, 100, 0},
       {"three equal, none blank",
-       {{'a', 10, 33}, {'b', 10, 33}, {'c', 10, 33}}, 30, 3, 0, 100},
+       {{'a', 10, 33}, {'b', 10, 33}, {'c', 10, 33}},
+       30,
+       3,
+       0,
+       100},
       {"two blank events: only the first is idle",
-       {{' ', 50, 0}, {'x', 30, 30}, {' ', 20, 0}}, 100, 1, 50, 50},
+       {{' ', 50, 0}, {'x', 30, 30}, {' ', 20, 0}},
+       100,
+       1,
+       50,
+       50},
       {"the first blank event is idle even without time",
-       {{' ', 0, 0}, {' ', 100, 0}, {'a', 100, 50}}, 200, 1, 0, 100},
+       {{' ', 0, 0}, {' ', 100, 0}, {'a', 100, 50}},
+       200,
+       1,
+       0,
+       100},
       {"0 percent is still in the legend",
-       {{'a', 1, 0}, {'b', 999, 100}}, 1000, 2, 0, 100},
+       {{'a', 1, 0}, {'b', 999, 100}},
+       1000,
+       2,
+       0,
+       100},
       {"halves round up", {{' ', 1, 0}, {'a', 1, 50}}, 2, 1, 50, 50},
       {"thirds", {{'a', 1, 33}, {'b', 2, 67}}, 3, 2, 0, 100},
       {"only blank events", {{' ', 100, 0}}, 100, 0, 100, 0},
       // S x 100 is beyond 32 bits from about 248 days of log time on.
       {"248 days and more",
-       {{'a', 30'000'000, 75}, {' ', 10'000'000, 0}}, 40'000'000, 1, 25, 75},
+       {{'a', 30'000'000, 75}, {' ', 10'000'000, 0}},
+       40'000'000,
+       1,
+       25,
+       75},
       {"totals beyond 32 bits",
        {{'a', 5'000'000'000, 25}, {'b', 15'000'000'000, 75}},
-       20'000'000'000, 2, 0, 100},
+       20'000'000'000,
+       2,
+       0,
+       100},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);

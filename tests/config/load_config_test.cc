@@ -4,6 +4,7 @@
 
 #include "config/load_config.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,8 +15,6 @@
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "test_util.h"
 
@@ -31,9 +30,8 @@ struct Ev {
 };
 
 void PrintTo(const Ev& e, std::ostream* os) {
-  *os << "{graph 0x" << std::hex << int{e.graph} << ", color 0x"
-      << int{e.color} << std::dec << ", name "
-      << testing::PrintToString(e.name) << "}";
+  *os << "{graph 0x" << std::hex << int{e.graph} << ", color 0x" << int{e.color}
+      << std::dec << ", name " << testing::PrintToString(e.name) << "}";
 }
 
 // What a test expects of one pattern.
@@ -45,18 +43,17 @@ struct Pat {
 };
 
 void PrintTo(const Pat& p, std::ostream* os) {
-  *os << "{" << testing::PrintToString(p.fragment) << ", event "
-      << int{p.event} << ", required 0x" << std::hex << int{p.required}
-      << std::dec << "}";
+  *os << "{" << testing::PrintToString(p.fragment) << ", event " << int{p.event}
+      << ", required 0x" << std::hex << int{p.required} << std::dec << "}";
 }
 
 std::vector<Ev> EventsOf(const EventTables& t) {
   std::vector<Ev> events;
   for (int32_t i = 0; i < t.EventCount && i < MaxEvents; ++i) {
     const EventType& e = t.Events[i];
-    events.push_back({e.graphChar, e.color,
-                      std::string(e.name.data(),
-                                  strnlen(e.name.data(), e.name.size()))});
+    events.push_back(
+        {e.graphChar, e.color,
+         std::string(e.name.data(), strnlen(e.name.data(), e.name.size()))});
   }
   return events;
 }
@@ -135,8 +132,7 @@ std::unique_ptr<Loaded> Load(const std::string& config,
 
 TEST(LoadConfig, FileWithoutEventsGivesCombinedDefaults) {
   const char* const files[] = {
-      "",
-      "\n",
+      "", "\n",
       "\n\n\r\n\n",  // a carriage return never reaches the line
       "\x1a",        // Ctrl-Z ends the text at once
   };
@@ -159,7 +155,7 @@ TEST(LoadConfig, ColourLines) {
   };
   const Case cases[] = {
       {"phone=4\ntext=0E\n", {0x40, 0x4E, 0x47, 0x4F, 0x4B}},
-      {"text=1E\n", {0x10, 0x1E, 0x17, 0x1F, 0x1B}},  // 1E OR 10
+      {"text=1E\n", {0x10, 0x1E, 0x17, 0x1F, 0x1B}},           // 1E OR 10
       {"text=0E\nphone=4\n", {0x40, 0x4E, 0x47, 0x4F, 0x4B}},  // order
       {"coord=3\n", {0x10, 0x1E, 0x13, 0x1F, 0x1B}},
       {"tear=C\n", {0x10, 0x1E, 0x17, 0x1C, 0x1B}},
@@ -195,8 +191,7 @@ TEST(LoadConfig, ColourLines) {
       {"text=1F\r\n", {0x10, 0x1F, 0x17, 0x1F, 0x1B}},
       {"hour=C", {0x10, 0x1E, 0x17, 0x1F, 0x1C}},
       // Not colour lines: a blank before the '=', or no '=' at all.
-      {"phone = 4\n", DefaultsCombined,
-       std::string(Fault) + "phone = 4\n"},
+      {"phone = 4\n", DefaultsCombined, std::string(Fault) + "phone = 4\n"},
       {"phonex=4\n", DefaultsCombined, std::string(Fault) + "phonex=4\n"},
       {"texts=1\n", DefaultsCombined, std::string(Fault) + "texts=1\n"},
   };
@@ -225,14 +220,14 @@ TEST(LoadConfig, FaultyEventLinesAreShownAndDropped) {
   const Case cases[] = {
       // Fault 1: no hexadecimal digit where the colour must begin.
       {"   \n" + good, std::string(Fault) + "   \n", 1},
-      {"* zz Call CONNECT\n" + good,
-       std::string(Fault) + "* zz Call CONNECT\n", 1},
+      {"* zz Call CONNECT\n" + good, std::string(Fault) + "* zz Call CONNECT\n",
+       1},
       {"* Remark: a caller\n" + good,
        std::string(Fault) + "* Remark: a caller\n", 1},
       {"* \t  \tGx Call CONNECT\n" + good,
        std::string(Fault) + "* \t  \tGx Call CONNECT\n", 1},
-      {"* -1 Call CONNECT\n" + good,
-       std::string(Fault) + "* -1 Call CONNECT\n", 1},
+      {"* -1 Call CONNECT\n" + good, std::string(Fault) + "* -1 Call CONNECT\n",
+       1},
       {"*_ \t \n" + good, std::string(Fault) + "*_ \t \n", 1},
       {"ab\n" + good, std::string(Fault) + "ab\n", 1},
       {"*\n" + good, std::string(Fault) + "*\n", 1},
@@ -294,13 +289,11 @@ TEST(LoadConfig, EventLineColumns) {
       {"*     0E Call CONNECT\n", {'*', 0x0E, "Call"}, {"CONNECT"}},
       // Tabs separate as blanks do; tabs inside the text are kept.
       {"*\t\t0E\t\tCall\t\tCONNECT\n", {'*', 0x0E, "Call"}, {"CONNECT"}},
-      {"* 0E Call\tCONNECT\t2400\n", {'*', 0x0E, "Call"},
-       {"CONNECT\t2400"}},
+      {"* 0E Call\tCONNECT\t2400\n", {'*', 0x0E, "Call"}, {"CONNECT\t2400"}},
       {"* 0E Call \t  CONNECT\n", {'*', 0x0E, "Call"}, {"CONNECT"}},
       // The name is cut to 15 characters.
       {"* 0E ABCDEFGHIJKLMNO x\n", {'*', 0x0E, "ABCDEFGHIJKLMNO"}, {"x"}},
-      {"* 0E ABCDEFGHIJKLMNOPQRST x\n", {'*', 0x0E, "ABCDEFGHIJKLMNO"},
-       {"x"}},
+      {"* 0E ABCDEFGHIJKLMNOPQRST x\n", {'*', 0x0E, "ABCDEFGHIJKLMNO"}, {"x"}},
       // No colour, but a name that begins with a hexadecimal digit.
       {"* Fax CONNECT\n", {'*', 0xFA, "CONNECT"}, {""}},
       // A key that does not begin in column 1 makes an event line.
@@ -323,18 +316,24 @@ TEST(LoadConfig, EventLineColumns) {
       {"* 0E Call \\n\\n\n", {'*', 0x0E, "Call"}, {"\n\n"}},
       {"* 0E Call abc\\\n", {'*', 0x0E, "Call"}, {"abc\\"}},
       // The fragment holds the first 39 characters, cut before the escapes.
-      {"* 0E Call " + std::string(50, 'b') + "\n", {'*', 0x0E, "Call"},
+      {"* 0E Call " + std::string(50, 'b') + "\n",
+       {'*', 0x0E, "Call"},
        {std::string(39, 'b')}},
-      {"* 0E Call " + std::string(38, 'a') + "\\n\n", {'*', 0x0E, "Call"},
+      {"* 0E Call " + std::string(38, 'a') + "\\n\n",
+       {'*', 0x0E, "Call"},
        {std::string(38, 'a') + "\\"}},
-      {"* 0E Call " + std::string(37, 'a') + "\\nzz\n", {'*', 0x0E, "Call"},
+      {"* 0E Call " + std::string(37, 'a') + "\\nzz\n",
+       {'*', 0x0E, "Call"},
        {std::string(37, 'a') + "\n"}},
-      {"* 0E Call \\n" + std::string(40, 'x') + "\n", {'*', 0x0E, "Call"},
+      {"* 0E Call \\n" + std::string(40, 'x') + "\n",
+       {'*', 0x0E, "Call"},
        {"\n" + std::string(37, 'x')}},
-      {"* 0E Call " + std::string(40, '\\') + "\n", {'*', 0x0E, "Call"},
+      {"* 0E Call " + std::string(40, '\\') + "\n",
+       {'*', 0x0E, "Call"},
        {std::string(20, '\\')}},
       // A line cut by the reader keeps the text up to the cut.
-      {"* 0E Call " + std::string(200, 'c') + "\n", {'*', 0x0E, "Call"},
+      {"* 0E Call " + std::string(200, 'c') + "\n",
+       {'*', 0x0E, "Call"},
        {std::string(39, 'c')}},
   };
   for (const Case& c : cases) {
@@ -426,8 +425,7 @@ TEST(LoadConfig, KnownEventWithOtherLooksWarnsButAddsThePattern) {
        {'*', 0x0E, "Call"}},
       // The same number written otherwise is the same colour.
       {"* 1E Call CONNECT\n* 0x1E Call CARRIER\n", "", {'*', 0x1E, "Call"}},
-      {"* 1E Call CONNECT\n* 1Exyz Call CARRIER\n", "",
-       {'*', 0x1E, "Call"}},
+      {"* 1E Call CONNECT\n* 1Exyz Call CARRIER\n", "", {'*', 0x1E, "Call"}},
       // Another requirement is no other look.
       {"* 0E Call CONNECT\n*_0E Call CARRIER\n", "", {'*', 0x0E, "Call"}},
       // The warning names the event as stored.
@@ -443,8 +441,7 @@ TEST(LoadConfig, KnownEventWithOtherLooksWarnsButAddsThePattern) {
     EXPECT_EQ(EventsOf(l->tables()), std::vector<Ev>{c.event}) << label;
     ASSERT_EQ(l->tables().PatternCount, 2) << label;
     EXPECT_EQ(l->tables().Patterns[1].event, 0) << label;
-    EXPECT_STREQ(l->tables().Patterns[1].fragment.data(), "CARRIER")
-        << label;
+    EXPECT_STREQ(l->tables().Patterns[1].fragment.data(), "CARRIER") << label;
     ExpectWellFormed(l->tables(), label);
   }
 }
@@ -453,8 +450,8 @@ TEST(LoadConfig, KnownEventWithOtherLooksWarnsButAddsThePattern) {
 std::string FullPatternTable() {
   std::string lines;
   for (int i = 0; i < MaxPatterns; ++i) {
-    lines += "* 0E Call P" + std::to_string(i / 10) + std::to_string(i % 10) +
-             "\n";
+    lines +=
+        "* 0E Call P" + std::to_string(i / 10) + std::to_string(i % 10) + "\n";
   }
   return lines;
 }
@@ -469,8 +466,10 @@ TEST(LoadConfig, SixtyFifthPatternStopsReading) {
   };
   const Case cases[] = {
       // The colour line before the 65th is read, the one after is not.
-      {"text=01\n* 0E Call P64\ntear=02\n", full,
-       {0x10, 0x11, 0x17, 0x1F, 0x1B}, 1},
+      {"text=01\n* 0E Call P64\ntear=02\n",
+       full,
+       {0x10, 0x11, 0x17, 0x1F, 0x1B},
+       1},
       // Nothing after it is read: no fault, no warning, no event.
       {"* 0E Call P64\nzz\n+ 0F Call P65\n", full, DefaultsCombined, 1},
       {"* 0E New P64\n* 0E Other P65\n", full, DefaultsCombined, 1},
@@ -517,8 +516,10 @@ TEST(LoadConfig, SeventeenthEventIsDroppedAndReadingGoesOn) {
   };
   const Case cases[] = {
       {"* 0E E16 y\n* 0E E3 z\n", full, {{"z", 3}}},
-      {"+ 0F E16 y\n* 0E E16 y\n* 0E E0 z\ntext=01\n", full + full,
-       {{"z", 0}}, {0x10, 0x11, 0x17, 0x1F, 0x1B}},
+      {"+ 0F E16 y\n* 0E E16 y\n* 0E E0 z\ntext=01\n",
+       full + full,
+       {{"z", 0}},
+       {0x10, 0x11, 0x17, 0x1F, 0x1B}},
       {"* 0E E16 y\n+ 0E E15 z\n",
        full + "Warning! Event E15 has different graphchars '*' and '+'\n",
        {{"z", 15}}},
@@ -552,8 +553,7 @@ TEST(LoadConfig, NoMemoryForCountersEndsTheRun) {
   const Case cases[] = {
       {0, "* 0E Call CONNECT\nzz\n* 0E Fax x\n", ExitCode::OutOfMemory,
        noMemory},
-      {1, "* 0E A x\n* 0E A y\n+ 0E A w\n* 0E B z\nzz\n",
-       ExitCode::OutOfMemory,
+      {1, "* 0E A x\n* 0E A y\n+ 0E A w\n* 0E B z\nzz\n", ExitCode::OutOfMemory,
        "Warning! Event A has different graphchars '*' and '+'\n" + noMemory},
       // Known events need no new counters.
       {1, "* 0E A x\n* 0E A y\n", ExitCode::Ok, ""},

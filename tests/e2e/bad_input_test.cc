@@ -7,6 +7,7 @@
 // the logs are laid out so that losing any line of them changes the chart.
 
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,8 +22,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "test_util.h"
 
@@ -97,8 +96,8 @@ std::string ExpectedAsc(const std::string& start, const std::string& end,
                         const std::vector<Shown>& shown) {
   const int count = static_cast<int>(shown.size());
   const int half = (count + 1) / 2;
-  std::string text = "Start time: " + start + "\nEnd time:   " + end +
-                     "\n\n Quendrax\n";
+  std::string text =
+      "Start time: " + start + "\nEnd time:   " + end + "\n\n Quendrax\n";
   for (int row = 19; row >= 0; --row) {
     const bool label = (row + 1) % 5 == 0;
     const std::string cells = cellsOf(row);
@@ -143,10 +142,10 @@ std::string Progress(const std::string& name, const std::string& bytes) {
   const uint64_t length = bytes.size();
   for (uint64_t at = 0; at < length; at += 4096) {
     const uint64_t end = std::min<uint64_t>(at + 4096, length);
-    const bool kept = std::any_of(
-        bytes.begin() + static_cast<std::ptrdiff_t>(at),
-        bytes.begin() + static_cast<std::ptrdiff_t>(end),
-        [](char c) { return c != '\r' && c != '\x1a'; });
+    const bool kept =
+        std::any_of(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                    bytes.begin() + static_cast<std::ptrdiff_t>(end),
+                    [](char c) { return c != '\r' && c != '\x1a'; });
     if (kept) out += Format("\b\b\b%02u%%", unsigned(end * 100 / length));
   }
   return out + "\b\b\b\b100%\n";
@@ -156,7 +155,8 @@ std::string Progress(const std::string& name, const std::string& bytes) {
 std::string ProgressOfSize(const std::string& name, uint64_t length) {
   std::string out = name + "  -  00%";
   for (uint64_t at = 4096; at < length + 4096; at += 4096) {
-    out += Format("\b\b\b%02u%%", unsigned(std::min(at, length) * 100 / length));
+    out +=
+        Format("\b\b\b%02u%%", unsigned(std::min(at, length) * 100 / length));
   }
   return out + "\b\b\b\b100%\n";
 }
@@ -253,10 +253,10 @@ std::string OverfullConfig() {
 
 constexpr const char* OverfullLog =
     "------ 1 Mar 1997\n"
-    "00:00:00 P64\n"    // E3 opens
-    "01:00:00 K16\n"    // no such event: E3 goes on
-    "02:00:00 P65\n"    // no such pattern: E3 goes on
-    "03:00:00 K05\n"    // E5 opens
+    "00:00:00 P64\n"  // E3 opens
+    "01:00:00 K16\n"  // no such event: E3 goes on
+    "02:00:00 P65\n"  // no such pattern: E3 goes on
+    "03:00:00 K05\n"  // E5 opens
     "04:00:00 idle\n"
     "05:00:00 end\n";
 
@@ -264,7 +264,10 @@ std::string OverfullAsc() {
   std::vector<Shown> shown;
   for (int k = 1; k <= 15; ++k) {
     shown.push_back({static_cast<char>('A' + k - 1),
-                     k == 3 ? 60 : k == 5 ? 20 : 0, "E" + std::to_string(k)});
+                     k == 3   ? 60
+                     : k == 5 ? 20
+                              : 0,
+                     "E" + std::to_string(k)});
   }
   return ExpectedAsc(" 1 Mar 1997 00:00:00", " 1 Mar 1997 05:00:00",
                      Every("CCCCCCEE" + std::string(40, ' ')), 5, 80, shown);
@@ -282,7 +285,8 @@ const std::string NulHighConfig =
 const std::string NulHighLog =
     "\xFF\xFE\x80\x81 \xB3\xC4\xDA\n"
     "------ 1 Mar 1997\n"
-    "\0" "03:00:00 EMSI\n"
+    "\0"
+    "03:00:00 EMSI\n"
     "00:00:00 CONNECT\xB3\xB3\0 23:59:59 EMSI\n"
     "\x8E\x99\xA5\0 06:00:00 EMSI\n"
     "05:00:00 EMSI\xFF\n"
@@ -296,7 +300,8 @@ const std::string NulHighLog =
 std::string CtrlZLog() {
   return "------ 1 Mar 1997\n00:00:00 CONNECT\n\x1a\n" +
          std::string(8192, '\x1a') +
-         "05:00:00 EM\x1aSI\n\x1a\x1a\x1a" "07:00:00 waiting\n10:00:00 end\n\x1a";
+         "05:00:00 EM\x1aSI\n\x1a\x1a\x1a"
+         "07:00:00 waiting\n10:00:00 end\n\x1a";
 }
 
 TEST(BadInputE2e, EveryRunEndsWithItsMessageAndLosesNoReadableLine) {
@@ -304,13 +309,13 @@ TEST(BadInputE2e, EveryRunEndsWithItsMessageAndLosesNoReadableLine) {
     const char* title;
     std::optional<std::string> config;  // quendrax.cfg; none if absent
     std::vector<std::pair<std::string, std::string>> files;
-    std::vector<std::string> folders;   // made in the program's folder
-    std::vector<std::string> devFull;   // links to /dev/full
-    std::vector<std::string> args;      // "@null" stands for /dev/null
-    std::string out;                    // "@" stands for the folder
-    std::string otherOut;               // also right, if not empty
+    std::vector<std::string> folders;  // made in the program's folder
+    std::vector<std::string> devFull;  // links to /dev/full
+    std::vector<std::string> args;     // "@null" stands for /dev/null
+    std::string out;                   // "@" stands for the folder
+    std::string otherOut;              // also right, if not empty
     int exitCode;
-    std::string asc;                    // the plain report; "" for none
+    std::string asc;  // the plain report; "" for none
   };
   const std::string noise = Random(1 << 20, 1997);
   const std::string noisy = Random(1 << 20, 2024) + "\n" + Log;
@@ -318,76 +323,185 @@ TEST(BadInputE2e, EveryRunEndsWithItsMessageAndLosesNoReadableLine) {
   const std::string highName = "n\xE9ud.log";
   const std::string full = ", reason: No space left on device!\n";
   const Case cases[] = {
-      {"an empty log beside a readable one", Config,
-       {{"empty.log", ""}, {"node.log", Log}}, {}, {},
+      {"an empty log beside a readable one",
+       Config,
+       {{"empty.log", ""}, {"node.log", Log}},
+       {},
+       {},
        {"empty.log", "node.log"},
-       Progress("empty.log", "") + Progress("node.log", Log), "", 0,
+       Progress("empty.log", "") + Progress("node.log", Log),
+       "",
+       0,
        StandardAsc()},
-      {"an empty log alone", Config, {{"empty.log", ""}}, {}, {},
-       {"empty.log"}, Progress("empty.log", "") + NothingCounted, "", 9, ""},
-      {"an empty configuration", "", {{"node.log", Log}}, {}, {},
-       {"node.log"}, Progress("node.log", Log) + NothingCounted, "", 9, ""},
-      {"a log of carriage returns only", Config,
-       {{"cr.log", crs}, {"node.log", Log}}, {}, {}, {"cr.log", "node.log"},
-       Progress("cr.log", crs) + Progress("node.log", Log), "", 0,
+      {"an empty log alone",
+       Config,
+       {{"empty.log", ""}},
+       {},
+       {},
+       {"empty.log"},
+       Progress("empty.log", "") + NothingCounted,
+       "",
+       9,
+       ""},
+      {"an empty configuration",
+       "",
+       {{"node.log", Log}},
+       {},
+       {},
+       {"node.log"},
+       Progress("node.log", Log) + NothingCounted,
+       "",
+       9,
+       ""},
+      {"a log of carriage returns only",
+       Config,
+       {{"cr.log", crs}, {"node.log", Log}},
+       {},
+       {},
+       {"cr.log", "node.log"},
+       Progress("cr.log", crs) + Progress("node.log", Log),
+       "",
+       0,
        StandardAsc()},
       // With CR alone at the line ends the whole log is one header line,
       // whose year reads as 199700.
-      {"a log with old Mac line ends", Config,
-       {{"mac.log", Replace(Log, '\n', "\r")}}, {}, {}, {"mac.log"},
-       Progress("mac.log", Replace(Log, '\n', "\r")) + NothingCounted, "", 9,
+      {"a log with old Mac line ends",
+       Config,
+       {{"mac.log", Replace(Log, '\n', "\r")}},
+       {},
+       {},
+       {"mac.log"},
+       Progress("mac.log", Replace(Log, '\n', "\r")) + NothingCounted,
+       "",
+       9,
        ""},
       // One event line, Idle, whose pattern is the rest of the file.
-      {"a configuration with old Mac line ends", Replace(Config, '\n', "\r"),
-       {{"node.log", Log}}, {}, {}, {"node.log"},
-       Progress("node.log", Log) + NothingCounted, "", 9, ""},
-      {"Ctrl-Z marks in the middle of a log", Config,
-       {{"dos.log", CtrlZLog()}}, {}, {}, {"dos.log"},
-       Progress("dos.log", CtrlZLog()), "", 0, StandardAsc()},
-      {"NUL bytes and bytes above 0x7F everywhere", NulHighConfig,
-       {{highName, NulHighLog}}, {}, {}, {highName},
+      {"a configuration with old Mac line ends",
+       Replace(Config, '\n', "\r"),
+       {{"node.log", Log}},
+       {},
+       {},
+       {"node.log"},
+       Progress("node.log", Log) + NothingCounted,
+       "",
+       9,
+       ""},
+      {"Ctrl-Z marks in the middle of a log",
+       Config,
+       {{"dos.log", CtrlZLog()}},
+       {},
+       {},
+       {"dos.log"},
+       Progress("dos.log", CtrlZLog()),
+       "",
+       0,
+       StandardAsc()},
+      {"NUL bytes and bytes above 0x7F everywhere",
+       NulHighConfig,
+       {{highName, NulHighLog}},
+       {},
+       {},
+       {highName},
        "Incorrect line in config ignored:\n" + Progress(highName, NulHighLog),
-       "", 0,
+       "",
+       0,
        ExpectedAsc(" 1 Mar 1997 00:00:00", " 1 Mar 1997 10:00:00",
                    Every("**********\xDB\xDB\xDB\xDB" + std::string(34, ' ')),
                    10, 70, {{'*', 50, "Call"}, {'\xDB', 20, "Mail\xE9"}})},
-      {"a log of random bytes", Config, {{"noise.bin", noise}}, {}, {},
-       {"noise.bin"}, Progress("noise.bin", noise) + NothingCounted, "", 9,
+      {"a log of random bytes",
+       Config,
+       {{"noise.bin", noise}},
+       {},
+       {},
+       {"noise.bin"},
+       Progress("noise.bin", noise) + NothingCounted,
+       "",
+       9,
        ""},
-      {"random bytes, then readable lines", Config, {{"noisy.log", noisy}},
-       {}, {}, {"noisy.log"}, Progress("noisy.log", noisy), "", 0,
+      {"random bytes, then readable lines",
+       Config,
+       {{"noisy.log", noisy}},
+       {},
+       {},
+       {"noisy.log"},
+       Progress("noisy.log", noisy),
+       "",
+       0,
        StandardAsc()},
-      {"a folder named as a log", Config, {{"node.log", Log}}, {"logs.d"}, {},
+      {"a folder named as a log",
+       Config,
+       {{"node.log", Log}},
+       {"logs.d"},
+       {},
        {"logs.d", "node.log"},
        "Can't open logs.d, reason: Is a directory\n" +
            Progress("node.log", Log),
-       "", 0, StandardAsc()},
-      {"a folder as the only log", Config, {}, {"logs.d"}, {}, {"logs.d"},
-       "Can't open logs.d, reason: Is a directory\n"s + NothingCounted, "", 9,
+       "",
+       0,
+       StandardAsc()},
+      {"a folder as the only log",
+       Config,
+       {},
+       {"logs.d"},
+       {},
+       {"logs.d"},
+       "Can't open logs.d, reason: Is a directory\n"s + NothingCounted,
+       "",
+       9,
        ""},
       // Named by a relative path, since a leading '/' makes a switch.
-      {"a device named as a log", Config, {{"node.log", Log}}, {}, {},
+      {"a device named as a log",
+       Config,
+       {{"node.log", Log}},
+       {},
+       {},
        {"@null", "node.log"},
-       Progress("@null", "") + Progress("node.log", Log), "", 0,
+       Progress("@null", "") + Progress("node.log", Log),
+       "",
+       0,
        StandardAsc()},
-      {"a log that does not exist beside one that does", Config,
-       {{"node.log", Log}}, {}, {}, {"missing.log", "node.log"},
+      {"a log that does not exist beside one that does",
+       Config,
+       {{"node.log", Log}},
+       {},
+       {},
+       {"missing.log", "node.log"},
        "Can't open missing.log, reason: No such file or directory\n" +
            Progress("node.log", Log),
-       "", 0, StandardAsc()},
+       "",
+       0,
+       StandardAsc()},
       // The configuration is read before any log is opened.
-      {"a folder as the configuration", std::nullopt, {},
-       {"quendrax.cfg", "logs.d"}, {}, {"logs.d", "@null"},
-       "Can't open @/quendrax.cfg, reason: Is a directory!\n", "", 3, ""},
-      {"17 event names and 65 patterns", OverfullConfig(),
-       {{"node.log", OverfullLog}}, {}, {}, {"node.log"},
+      {"a folder as the configuration",
+       std::nullopt,
+       {},
+       {"quendrax.cfg", "logs.d"},
+       {},
+       {"logs.d", "@null"},
+       "Can't open @/quendrax.cfg, reason: Is a directory!\n",
+       "",
+       3,
+       ""},
+      {"17 event names and 65 patterns",
+       OverfullConfig(),
+       {{"node.log", OverfullLog}},
+       {},
+       {},
+       {"node.log"},
        "Too many events, rest ignored!\nToo many substrings, rest ignored!\n" +
            Progress("node.log", OverfullLog),
-       "", 0, OverfullAsc()},
-      {"both report names link to /dev/full", Config, {{"node.log", Log}}, {},
-       {"quendrax.asc", "quendrax.ans"}, {"node.log"},
+       "",
+       0,
+       OverfullAsc()},
+      {"both report names link to /dev/full",
+       Config,
+       {{"node.log", Log}},
+       {},
+       {"quendrax.asc", "quendrax.ans"},
+       {"node.log"},
        Progress("node.log", Log) + "Can't write file @/quendrax.asc" + full,
-       Progress("node.log", Log) + "Can't write file @/quendrax.ans" + full, 7,
+       Progress("node.log", Log) + "Can't write file @/quendrax.ans" + full,
+       7,
        ""},
   };
   for (const Case& c : cases) {
@@ -478,8 +592,8 @@ TEST(BadInputE2e, SwitchNumbersOfAnySizeSaturate) {
     test::TempDir dir;
     dir.Write("quendrax.cfg", Config);
     dir.Write("node.log", LongIntervalLog);
-    const test::ProgramResult result = test::RunProgramIn(
-        dir, {c.arg, "node.log"}, "1997-03-05 12:00:00");
+    const test::ProgramResult result =
+        test::RunProgramIn(dir, {c.arg, "node.log"}, "1997-03-05 12:00:00");
     EXPECT_EQ(result.exitCode, c.exitCode);
     EXPECT_EQ(result.out, c.message + Progress("node.log", LongIntervalLog) +
                               (c.exitCode == 9 ? NothingCounted : ""));
@@ -489,12 +603,11 @@ TEST(BadInputE2e, SwitchNumbersOfAnySizeSaturate) {
 
 // Seconds since 1 January 1900 in the program's calendar, where every year
 // has 365 days.
-int64_t Moment(int year, int month, int day, int hour, int minute,
-               int second) {
+int64_t Moment(int year, int month, int day, int hour, int minute, int second) {
   static const int DaysBefore[12] = {0,   31,  59,  90,  120, 151,
                                      181, 212, 243, 273, 304, 334};
-  const int64_t days = int64_t{year - 1900} * 365 +
-                       DaysBefore[month - 1] + (day - 1);
+  const int64_t days =
+      int64_t{year - 1900} * 365 + DaysBefore[month - 1] + (day - 1);
   return days * 86400 + hour * 3600 + minute * 60 + second;
 }
 
@@ -514,17 +627,18 @@ TEST(BadInputE2e, DatesJumpingOverDecadesWithoutLimit) {
 
   const int64_t call =
       rounds * (Moment(2099, 12, 31, 23, 59, 59) - Moment(1980, 1, 1, 0, 0, 0));
-  const int64_t mail =
-      rounds * (Moment(2071, 2, 2, 8, 10, 20) - Moment(1983, 6, 15, 13, 45, 10));
+  const int64_t mail = rounds * (Moment(2071, 2, 2, 8, 10, 20) -
+                                 Moment(1983, 6, 15, 13, 45, 10));
   const int64_t total = call + mail;
   auto percent = [total](int64_t s) {
     return static_cast<int>((s * 100 + total / 2) / total);
   };
   // Whole days dominate every half hour: Mail holds 42.2 % of each, 8 rows.
-  const std::string asc = ExpectedAsc(
-      " 1 Jan 1980 00:00:00", " 1 Jan 1980 00:00:00",
-      [](int row) { return std::string(48, row < 8 ? 'M' : '*'); },
-      total / 3600, 100, {{'*', percent(call), "Call"}, {'M', percent(mail), "Mail"}});
+  const std::string asc =
+      ExpectedAsc(" 1 Jan 1980 00:00:00", " 1 Jan 1980 00:00:00",
+                  [](int row) { return std::string(48, row < 8 ? 'M' : '*'); },
+                  total / 3600, 100,
+                  {{'*', percent(call), "Call"}, {'M', percent(mail), "Mail"}});
   EXPECT_EQ(percent(call), 58);
 
   test::TempDir dir;
@@ -576,10 +690,9 @@ TEST(BadInputE2e, LinesAfterA200MegabyteLineStillCount) {
   WriteWithLongLine(dir.File("huge.log"), head, TwoHundredMegabytes, tail);
   const test::ProgramResult result = test::RunProgramIn(dir, {"huge.log"});
   EXPECT_EQ(result.exitCode, 0);
-  ExpectSameBytes(
-      result.out,
-      ProgressOfSize("huge.log",
-                     head.size() + TwoHundredMegabytes + tail.size()));
+  ExpectSameBytes(result.out,
+                  ProgressOfSize("huge.log", head.size() + TwoHundredMegabytes +
+                                                 tail.size()));
   ExpectReports(dir.File("quendrax"), StandardAsc());
 }
 
@@ -662,22 +775,34 @@ TEST(BadInputE2e, PermissionsRefusedToAnUnprivilegedUser) {
     bool readOnlyFolder;     // program and configuration in a folder ro/
     const char* lockedName;  // a file of mode 000, or nullptr
     std::vector<std::string> args;
-    std::string out;         // "@" stands for the folder
+    std::string out;  // "@" stands for the folder
     int exitCode;
-    bool reported;           // the standard report beside the program
+    bool reported;  // the standard report beside the program
   };
   const Case cases[] = {
-      {"the report folder is read-only", true, nullptr, {"node.log"},
+      {"the report folder is read-only",
+       true,
+       nullptr,
+       {"node.log"},
        Progress("node.log", Log) +
            "Can't open file @/ro/quendrax.asc, reason: Permission denied!\n",
-       7, false},
-      {"a log may not be read", false, "locked.log", {"locked.log", "node.log"},
+       7,
+       false},
+      {"a log may not be read",
+       false,
+       "locked.log",
+       {"locked.log", "node.log"},
        "Can't open locked.log, reason: Permission denied\n" +
            Progress("node.log", Log),
-       0, true},
-      {"the configuration may not be read", false, "quendrax.cfg",
+       0,
+       true},
+      {"the configuration may not be read",
+       false,
+       "quendrax.cfg",
        {"node.log"},
-       "Can't open @/quendrax.cfg, reason: Permission denied!\n", 3, false},
+       "Can't open @/quendrax.cfg, reason: Permission denied!\n",
+       3,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);

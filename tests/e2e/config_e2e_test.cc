@@ -2,11 +2,10 @@
 // is not a file: it says so and ends with its exit code before it reads any
 // log.
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "test_util.h"
 

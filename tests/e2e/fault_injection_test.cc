@@ -6,6 +6,7 @@
 // what was read before the fault is counted.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,8 +18,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "driver/driver.h"
 #include "driver/run.h"
@@ -116,7 +115,7 @@ TEST(FaultInjection, BrokenDiskEndsTheLogButKeepsWhatWasRead) {
     std::string progress;           // between "00%" and the closing "100%"
     ExitCode code;
     Slots idle, call, mail;
-    const char* endTime;            // of the report header, or nullptr
+    const char* endTime;  // of the report header, or nullptr
   };
   const Case cases[] = {
       {"the disk holds", -1, firstBlock + "\b\b\b100%", ExitCode::Ok,
@@ -238,8 +237,8 @@ class ConfigFeeder {
     // A write end opens without blocking only once a reader is there. The
     // bound keeps a program that never opens its configuration from
     // hanging the test.
-    const auto deadline = std::chrono::steady_clock::now() +
-                          std::chrono::seconds(60);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(60);
     int fd = -1;
     while (!stop_ && std::chrono::steady_clock::now() < deadline) {
       fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
@@ -272,7 +271,7 @@ TEST(FaultInjection, LogsThatVanishAfterTheCommandLinePassAreSkipped) {
     std::function<void(const test::TempDir&)> meanwhile;
     std::string out;
     ExitCode code;
-    bool counted;                   // Log's time was counted
+    bool counted;  // Log's time was counted
   };
   const Case cases[] = {
       {"one vanishes, one turns into a folder, one never was",
@@ -287,14 +286,16 @@ TEST(FaultInjection, LogsThatVanishAfterTheCommandLinePassAreSkipped) {
        "Can't open swapped.log, reason: Is a directory\n"
        "Can't open never.log, reason: No such file or directory\n" +
            OneBlock("node.log"),
-       ExitCode::Ok, true},
+       ExitCode::Ok,
+       true},
       {"the only log vanishes",
        {"gone.log"},
        {"gone.log"},
        [](const test::TempDir& dir) { fs::remove(dir.File("gone.log")); },
        "Can't open gone.log, reason: No such file or directory\n" +
            std::string(NothingCounted),
-       ExitCode::NothingCounted, false},
+       ExitCode::NothingCounted,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);

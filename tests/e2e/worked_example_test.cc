@@ -23,12 +23,12 @@
 // call is stamped 06:00:00, so the call, ending before it began, counts
 // nothing, and Free counts 06:00:00 to 06:00:07 a second time.
 
+#include <gtest/gtest.h>
+
 #include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "test_util.h"
 
@@ -110,7 +110,8 @@ const char* const ExpectedAsc[] = {
     "     │     *****                            #########   │ *   7% Mail",
     " 50% ┼     *****               F           ##########   ┼ F   2% Fax",
     "     │     *****               F           ##########   │",
-    "     │     *****               F           ##########   │    26% Total busy",
+    "     │     *****               F           ##########   │    26% Total "
+    "busy",
     "     │     *****               F           ###########  │",
     "     │     *****               F           ###########  │",
     " 25% ┼     *****               FF          ###########  ┼",
@@ -132,7 +133,8 @@ const std::pair<size_t, const char*> ExpectedAnsLines[] = {
      "100% \x1b[0;44;37m┼ \x1b[44;30m                                       "
      "         \x1b[44;37m ┼"},
     {12,
-     "     │ \x1b[44;30m    \x1b[1;44;32m*****\x1b[0;44;30m                     "
+     "     │ \x1b[44;30m    \x1b[1;44;32m*****\x1b[0;44;30m                    "
+     " "
      "        \x1b[1;44;33m########\x1b[0;44;30m  \x1b[44;37m │ "
      "\x1b[1;44;33m#  18% Users"},
     {13,

@@ -4,6 +4,8 @@
 
 #include "report/chart_layout.h"
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,8 +14,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "driver/run.h"
 #include "report/report_files.h"
@@ -27,8 +27,7 @@ namespace fs = std::filesystem;
 // The box-drawing glyphs of the expected texts as code page 437 bytes.
 std::string Cp437(const std::string& utf8) {
   static const std::pair<const char*, char> Glyphs[] = {
-      {"│", '\xB3'}, {"─", '\xC4'}, {"┼", '\xC5'},
-      {"┴", '\xC1'}, {"█", '\xDB'},
+      {"│", '\xB3'}, {"─", '\xC4'}, {"┼", '\xC5'}, {"┴", '\xC1'}, {"█", '\xDB'},
   };
   std::string bytes;
   for (size_t i = 0; i < utf8.size();) {
@@ -269,14 +268,22 @@ TEST(WriteChart, LegendBesideTheRows) {
         {8, " e  20% Five"},
         {6, "   100% Total busy"}}},
       {"sixteen events fill all rows",
-       {{'a', 0x1A, "ABCDEFGHIJKLMNO", 0}, {'b', 0x1B, "E1", 1},
-        {'c', 0x1C, "E2", 7},   {'d', 0x1D, "E3", 10},
-        {'e', 0x1E, "E4", 18},  {'f', 0x1F, "E5", 25},
-        {'g', 0x1A, "E6", 33},  {'h', 0x1B, "E7", 42},
-        {'i', 0x1C, "E8", 50},  {'j', 0x1D, "E9", 66},
-        {'k', 0x1E, "E10", 75}, {'l', 0x1F, "E11", 80},
-        {'m', 0x1A, "E12", 99}, {'n', 0x1B, "E13", 100},
-        {'o', 0x1C, "E14", 3},  {'p', 0x1D, "E15", 9}},
+       {{'a', 0x1A, "ABCDEFGHIJKLMNO", 0},
+        {'b', 0x1B, "E1", 1},
+        {'c', 0x1C, "E2", 7},
+        {'d', 0x1D, "E3", 10},
+        {'e', 0x1E, "E4", 18},
+        {'f', 0x1F, "E5", 25},
+        {'g', 0x1A, "E6", 33},
+        {'h', 0x1B, "E7", 42},
+        {'i', 0x1C, "E8", 50},
+        {'j', 0x1D, "E9", 66},
+        {'k', 0x1E, "E10", 75},
+        {'l', 0x1F, "E11", 80},
+        {'m', 0x1A, "E12", 99},
+        {'n', 0x1B, "E13", 100},
+        {'o', 0x1C, "E14", 3},
+        {'p', 0x1D, "E15", 9}},
        360000,
        100,
        {{19, " Total time 100h"},
@@ -313,11 +320,21 @@ TEST(WriteChart, LegendBesideTheRows) {
     for (int r = 19; r >= 0; --r) {
       std::string line;
       switch (r) {
-        case 19: line = "100% ┼ "; break;
-        case 14: line = " 75% ┼ "; break;
-        case 9: line = " 50% ┼ "; break;
-        case 4: line = " 25% ┼ "; break;
-        default: line = "     │ "; break;
+        case 19:
+          line = "100% ┼ ";
+          break;
+        case 14:
+          line = " 75% ┼ ";
+          break;
+        case 9:
+          line = " 50% ┼ ";
+          break;
+        case 4:
+          line = " 25% ┼ ";
+          break;
+        default:
+          line = "     │ ";
+          break;
       }
       line += std::string(48, ' ') + ((r + 1) % 5 == 0 ? " ┼" : " │");
       for (const auto& [row, text] : c.legend) {

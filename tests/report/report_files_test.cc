@@ -5,6 +5,7 @@
 
 #include "report/report_files.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,8 +15,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "common/derive_path.h"
 #include "driver/run.h"
@@ -384,7 +383,8 @@ TEST(OpenReportFiles, FolderWithoutWritePermission) {
   captured.run.programPath = dir.File("bbs/quendrax");
   SetStampsAndColours(captured.run);
   EXPECT_EQ(OpenReportFiles(captured.run), ExitCode::ReportFailed);
-  EXPECT_EQ(captured.Output(), "Can't open file " + dir.File("bbs/quendrax.asc") +
+  EXPECT_EQ(captured.Output(), "Can't open file " +
+                                   dir.File("bbs/quendrax.asc") +
                                    ", reason: Permission denied!\n");
   EXPECT_FALSE(test::FileExists(dir.File("bbs/quendrax.ans")));
 }
@@ -409,9 +409,9 @@ TEST(ReportEnd, FailuresLeaveNoReportBehind) {
     const char* directoryAt;  // a directory with this name, or ""
     const char* devFullAt;    // a link to /dev/full with this name, or ""
     const char* log;
-    const char* window;       // a /w switch, or ""
+    const char* window;  // a /w switch, or ""
     int exitCode;
-    std::string message;      // "@" stands for the test folder
+    std::string message;  // "@" stands for the test folder
   };
   const Case cases[] = {
       {"ReportAsc cannot be created", "quendrax.asc", "", DayLog, "", 7,
