@@ -15,26 +15,19 @@ namespace quendrax {
 
 namespace {
 
-uint32_t LowerAscii(char c) {
+constexpr uint32_t LowerAscii(char c) {
   const auto byte = static_cast<uint8_t>(c);
   return (byte >= 'A' && byte <= 'Z') ? byte - 'A' + 'a' : byte;
 }
 
 // Three characters, letters in lower case, as one word.
-uint32_t MonthKey(const char* p) {
+constexpr uint32_t MonthKey(const char* p) {
   return LowerAscii(p[0]) | LowerAscii(p[1]) << 8 | LowerAscii(p[2]) << 16;
 }
 
 constexpr std::array<uint32_t, 12> MonthKeys = [] {
   std::array<uint32_t, 12> keys{};
-  for (size_t m = 0; m < 12; ++m) {
-    const char* name = MonthNames[m];
-    for (int i = 0; i < 3; ++i) {
-      const auto byte = static_cast<uint32_t>(name[i]);
-      keys[m] |= ((byte >= 'A' && byte <= 'Z') ? byte - 'A' + 'a' : byte)
-                 << (8 * i);
-    }
-  }
+  for (size_t m = 0; m < 12; ++m) keys[m] = MonthKey(MonthNames[m]);
   return keys;
 }();
 
@@ -95,11 +88,15 @@ int32_t HeaderYear(const char* p) {
   return -1;
 }
 
+const char* SkipToDigit(const char* p) {
+  while (*p != '\0' && !IsDigit(*p)) ++p;
+  return p;
+}
+
 // A date-header line: "----------  Fri 20 Sep 1996, start". Sets the date
 // and resets the time, unless the date is already the current one.
 void ApplyHeader(Run& run, const char* line) {
-  const char* p = line + 6;
-  while (*p != '\0' && !IsDigit(*p)) ++p;
+  const char* p = SkipToDigit(line + 6);
   if (*p == '\0') return;
   int32_t day = 0;
   ReadDigits(p, day);
@@ -153,11 +150,6 @@ const char* ReadTimeField(const char* p, TimeOfDay& t) {
 
 bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 
-const char* SkipToDigit(const char* p) {
-  while (*p != '\0' && !IsDigit(*p)) ++p;
-  return p;
-}
-
 bool IsBeforeCutoff(const LogTime& t, const CutoffDate& cutoff) {
   if (t.year != cutoff.year) return t.year < cutoff.year;
   if (t.month != cutoff.month) return t.month < cutoff.month;
@@ -188,11 +180,11 @@ void ScanLogLine(Run& run, const char* line) {
 
   LogTime& last = run.scan.LastStamp;
   TimeOfDay time;
-  // The event text follows the first blank or tab from the search start.
+  // The event text follows the first blank or tab from the search start:
+  // the anchor for a time-only line, eight places after it for a dated one.
   // Between the start and the end of the seconds only the places that the
   // shape tests leave open can hold one; the search goes on from `scanFrom`
   // when none of them does.
-  const char* searchStart = anchor;
   const char* blank = nullptr;
   const char* scanFrom = nullptr;
   if (*after == ':') {
@@ -232,7 +224,7 @@ void ScanLogLine(Run& run, const char* line) {
     last.year = InferYear(run, month);
     last.month = month;
     last.day = first;
-    searchStart = anchor + 8;
+    const char* searchStart = anchor + 8;
     if (searchStart < timeField) {
       scanFrom = searchStart;
     } else if (searchStart <= timeField + 1 && IsBlankOrTab(timeField[1])) {
