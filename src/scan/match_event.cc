@@ -1,3 +1,8 @@
+// Event pattern matching. The patterns are indexed once, after the
+// configuration: grouped by their length class and first bytes, so that a
+// line is looked up once per length class that patterns of its first byte
+// have, longest class first, instead of being compared with every pattern.
+
 #include "scan/match_event.h"
 
 #include <algorithm>
@@ -42,30 +47,17 @@ size_t GroupSlot(uint64_t head, int32_t lengthClass) {
       (64 - SlotBits));
 }
 
-// The group of `head` in `lengthClass`, or nullptr; with `create`, an empty
-// slot is taken for it.
-PatternGroup* FindGroup(EventTables& tables, uint64_t head, int32_t lengthClass,
-                        bool create) {
-  const size_t slots = tables.PatternGroups.size();
-  for (size_t slot = GroupSlot(head, lengthClass);; slot = (slot + 1) % slots) {
-    PatternGroup& group = tables.PatternGroups[slot];
-    if (group.lengthClass == 0) {
-      if (!create) return nullptr;
-      group.head = head;
-      group.lengthClass = static_cast<uint8_t>(lengthClass);
-      return &group;
-    }
-    if (group.lengthClass == lengthClass && group.head == head) return &group;
-  }
-}
-
-const PatternGroup* FindGroup(const EventTables& tables, uint64_t head,
-                              int32_t lengthClass) {
+// The slot of the group of `head` in `lengthClass`, or the empty slot where
+// it belongs. The table is never more than half full.
+size_t FindGroup(const EventTables& tables, uint64_t head,
+                 int32_t lengthClass) {
   const size_t slots = tables.PatternGroups.size();
   for (size_t slot = GroupSlot(head, lengthClass);; slot = (slot + 1) % slots) {
     const PatternGroup& group = tables.PatternGroups[slot];
-    if (group.lengthClass == 0) return nullptr;
-    if (group.lengthClass == lengthClass && group.head == head) return &group;
+    if (group.lengthClass == 0 ||
+        (group.lengthClass == lengthClass && group.head == head)) {
+      return slot;
+    }
   }
 }
 
@@ -94,9 +86,14 @@ void IndexPatterns(EventTables& tables) {
     const EventPattern& pattern =
         tables.Patterns[order[static_cast<size_t>(k)]];
     const int32_t lengthClass = LengthClass(pattern.length);
-    PatternGroup* group = FindGroup(
-        tables, HeadWord(pattern.fragment.data()) & ClassMask(lengthClass),
-        lengthClass, /*create=*/true);
+    const uint64_t head =
+        HeadWord(pattern.fragment.data()) & ClassMask(lengthClass);
+    PatternGroup* group =
+        &tables.PatternGroups[FindGroup(tables, head, lengthClass)];
+    if (group->lengthClass == 0) {
+      group->head = head;
+      group->lengthClass = static_cast<uint8_t>(lengthClass);
+    }
     ++group->memberCount;
     groupOf[static_cast<size_t>(k)] = group;
     tables
@@ -133,9 +130,9 @@ int32_t ChoosePattern(const EventTables& tables, int32_t openEvent,
   while (classes != 0) {
     const int32_t lengthClass = std::bit_width(classes);
     classes &= ~(1u << (lengthClass - 1));
-    const PatternGroup* group =
-        FindGroup(tables, head & ClassMask(lengthClass), lengthClass);
-    if (group == nullptr) continue;
+    const PatternGroup* group = &tables.PatternGroups[FindGroup(
+        tables, head & ClassMask(lengthClass), lengthClass)];
+    if (group->lengthClass == 0) continue;
     for (int32_t m = 0; m < group->memberCount; ++m) {
       const uint8_t index =
           tables.GroupMembers[static_cast<size_t>(group->firstMember + m)];
