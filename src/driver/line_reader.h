@@ -17,6 +17,9 @@ namespace quendrax {
 
 inline constexpr int32_t BlockSize = 4096;
 inline constexpr int32_t MaxLineLength = 127;  // characters kept of a line
+// Spare bytes after LineBuffer's 128, so that the matcher can read eight
+// bytes at any place of a line as one word.
+inline constexpr int32_t LineSlack = 7;
 
 struct LineReader {
   InputFile* input = nullptr;  // attached by StartInput
@@ -27,8 +30,9 @@ struct LineReader {
   bool ShowProgress = false;         // print the percentage after each block
   std::FILE* progressOut = nullptr;  // where the percentage goes
   bool flushProgress = false;        // flush it (only on a terminal)
-  // The current line: at most 127 characters and a terminating zero.
-  std::array<char, MaxLineLength + 1> LineBuffer{};
+  // The current line: at most 127 characters and a terminating zero; what
+  // follows the zero is of no meaning.
+  std::array<char, MaxLineLength + 1 + LineSlack> LineBuffer{};
   // Test seam: the number of block reads that succeed before a read fails
   // as a broken disk would; -1 never fails.
   int32_t readsBeforeFailure = -1;

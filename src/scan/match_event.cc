@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <functional>
 
 #include "account/interval.h"
 
@@ -26,6 +27,24 @@ uint64_t HeadWord(const char* text) {
   std::memcpy(&word, text, strnlen(text, HeadBytes));
   if constexpr (std::endian::native == std::endian::big) {
     word = __builtin_bswap64(word);
+  }
+  return word;
+}
+
+// The same word for a text that is followed by at least seven readable
+// bytes, whatever they hold: one load, and the bytes from the first zero on
+// cleared.
+uint64_t HeadWordOfPadded(const char* text) {
+  uint64_t word = 0;
+  std::memcpy(&word, text, HeadBytes);
+  if constexpr (std::endian::native == std::endian::big) {
+    word = __builtin_bswap64(word);
+  }
+  // 0x80 in each byte that is zero, nothing elsewhere.
+  constexpr uint64_t Low7 = 0x7F7F7F7F7F7F7F7Fu;
+  const uint64_t zeros = ~(((word & Low7) + Low7) | word | Low7);
+  if (zeros != 0) {
+    word &= (uint64_t{1} << (std::countr_zero(zeros) & ~7)) - 1;
   }
   return word;
 }
@@ -115,12 +134,14 @@ void IndexPatterns(EventTables& tables) {
   }
 }
 
-int32_t ChoosePattern(const EventTables& tables, int32_t openEvent,
-                      const char* text) {
+namespace {
+
+// ChoosePattern with the text's head word already read.
+int32_t ChoosePatternByHead(const EventTables& tables, int32_t openEvent,
+                            const char* text, uint64_t head) {
   uint32_t classes =
       tables.LengthClassesByFirstByte[static_cast<uint8_t>(text[0])];
   if (classes == 0) return -1;
-  const uint64_t head = HeadWord(text);
   const uint8_t openGraph =
       openEvent == NoEvent
           ? 0
@@ -153,9 +174,23 @@ int32_t ChoosePattern(const EventTables& tables, int32_t openEvent,
   return -1;
 }
 
+}  // namespace
+
+int32_t ChoosePattern(const EventTables& tables, int32_t openEvent,
+                      const char* text) {
+  return ChoosePatternByHead(tables, openEvent, text, HeadWord(text));
+}
+
 void MatchEvent(Run& run, const char* text) {
   Interval& open = run.account.OpenInterval;
-  const int32_t chosen = ChoosePattern(run.tables, open.event, text);
+  // A line in LineBuffer has spare bytes after it to read its head word at
+  // once; any other text is read byte by byte.
+  const char* buffer = run.reader.LineBuffer.data();
+  const bool inBuffer = std::less_equal<>{}(buffer, text) &&
+                        std::less<>{}(text, buffer + MaxLineLength + 1);
+  const uint64_t head = inBuffer ? HeadWordOfPadded(text) : HeadWord(text);
+  const int32_t chosen =
+      ChoosePatternByHead(run.tables, open.event, text, head);
   if (chosen < 0) return;
   const int32_t event = run.tables.Patterns[static_cast<size_t>(chosen)].event;
   if (event == open.event) return;
