@@ -7,7 +7,9 @@
 // fragments are zero-terminated within their fields, counters are allocated
 // and zero. The same lines, cut by hand and handed to HandleConfigLine one by
 // one, must build the same tables, so that the loader loses no line and
-// stops where the pattern table fills.
+// stops where the pattern table fills. And the pattern index built from
+// them must make ChoosePattern choose what a plain walk over the patterns
+// chooses, for texts made from the fragments themselves.
 
 #include <cstdint>
 #include <cstring>

@@ -11,8 +11,10 @@
 //   - the reader hands out exactly the lines the bytes hold;
 //   - LastStamp is either unset (year -1, all else 0) or a complete stamp
 //     with its month and time fields in range; FirstStamp is set once;
-//   - a change of event comes from a line that holds an eligible fragment of
-//     the new event, and opens the new interval at LastStamp;
+//   - at every place of the line where event text can begin, ChoosePattern
+//     chooses what a plain walk over the patterns chooses;
+//   - a change of event comes from a line where that walk chooses a pattern
+//     of the new event, and opens the new interval at LastStamp;
 //   - the seconds credited for the interval that ended are those of an
 //     independent reference, slot by slot, and at the end of each log every
 //     counter holds what the reference credited, none negative.

@@ -38,8 +38,6 @@ fi
 # shellcheck disable=SC2086  # the target list is meant to split
 cmake --build "$build" -j"$jobs" --target $targets
 
-bin_dir=$(find "$build" -type f -name fuzz_config -perm -u+x -printf '%h\n' |
-          head -n 1)
 seeds="$build/fuzz-seeds"
 rm -rf "$seeds"
 fuzz/seed_corpus.sh "$seeds" >/dev/null
@@ -53,7 +51,13 @@ export TMPDIR="$scratch"
 
 failed=()
 for target in $targets; do
-  bin="$bin_dir/$target"
+  # In fuzz/ below the build folder, or at its top when built on its own.
+  bin="$build/fuzz/$target"
+  [ -x "$bin" ] || bin="$build/$target"
+  if [ ! -x "$bin" ]; then
+    failed+=("$target (not built)")
+    continue
+  fi
   artifacts="$build/fuzz-artifacts/$target"
   corpus="$build/fuzz-corpus/$target"
   mkdir -p "$artifacts" "$corpus"
