@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "e2e/standard_node.h"
 #include "test_util.h"
 
 namespace quendrax {
@@ -31,21 +32,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
-constexpr const char* Config =
-    "  10 Idle waiting\n"
-    "* 0E Call CONNECT\n"
-    "M 0A Mail EMSI\n";
-
-// Call 00:00-05:00, Mail 05:00-07:00, Idle 07:00-10:00. Losing any line
-// moves a boundary, the start or the end of the chart.
-constexpr const char* Log =
-    "------ 1 Mar 1997\n"
-    "00:00:00 CONNECT\n"
-    "05:00:00 EMSI\n"
-    "07:00:00 waiting\n"
-    "10:00:00 end\n";
-
-constexpr const char* NothingCounted = "Can't find any valid log-file!\n";
+constexpr const char* Config = test::StandardConfig;
+constexpr const char* Log = test::StandardLog;
+using test::NothingCounted;
 
 std::string Format(const char* format, auto... args) {
   char text[256];

@@ -21,6 +21,7 @@
 
 #include "driver/driver.h"
 #include "driver/run.h"
+#include "e2e/standard_node.h"
 #include "test_util.h"
 
 namespace quendrax {
@@ -30,21 +31,9 @@ namespace fs = std::filesystem;
 
 constexpr int32_t Idle = 0, Call = 1, Mail = 2;
 
-constexpr const char* Config =
-    "  10 Idle waiting\n"
-    "* 0E Call CONNECT\n"
-    "M 0A Mail EMSI\n";
-
-// Every line of it matters: losing any one changes what is counted (Call
-// 00:00-05:00, Mail 05:00-07:00, Idle 07:00-10:00).
-constexpr const char* Log =
-    "------ 1 Mar 1997\n"
-    "00:00:00 CONNECT\n"
-    "05:00:00 EMSI\n"
-    "07:00:00 waiting\n"
-    "10:00:00 end\n";
-
-constexpr const char* NothingCounted = "Can't find any valid log-file!\n";
+constexpr const char* Config = test::StandardConfig;
+constexpr const char* Log = test::StandardLog;
+using test::NothingCounted;
 
 // Counters holding a whole half hour from slot `from` up to `to`.
 Slots HalfHours(int from, int to) {
