@@ -84,9 +84,11 @@ void StoreFragment(EventPattern& pattern, const char* text) {
   pattern.length = static_cast<uint8_t>(out - pattern.fragment.data());
 }
 
-// The index of the event named `name`, creating it when it is new. Returns
-// -1 when the table is full (the line is dropped) and -2 when the counters
-// could not be allocated.
+constexpr int32_t LineDropped = -1;  // the event table was full
+constexpr int32_t NoMemory = -2;     // the counters could not be allocated
+
+// The index of the event named `name`, creating it when it is new, or
+// LineDropped or NoMemory.
 int32_t FindOrCreateEvent(Run& run, const char* line, const char* name,
                           size_t nameLength, uint32_t color) {
   EventTables& tables = run.tables;
@@ -113,7 +115,7 @@ int32_t FindOrCreateEvent(Run& run, const char* line, const char* name,
 
   if (tables.EventCount == MaxEvents) {
     std::fputs("Too many events, rest ignored!\n", run.out);
-    return -1;
+    return LineDropped;
   }
   std::unique_ptr<Slots> slots;
   if (tables.counterAllocationsLeft != 0) {
@@ -122,7 +124,7 @@ int32_t FindOrCreateEvent(Run& run, const char* line, const char* name,
   }
   if (!slots) {
     std::fputs("Error! Not enough memory!\n", run.out);
-    return -2;
+    return NoMemory;
   }
   EventType& event = tables.Events[static_cast<size_t>(tables.EventCount)];
   event.graphChar = graphChar;
@@ -174,8 +176,8 @@ ConfigStep HandleEventLine(Run& run, const char* line) {
     return ConfigStep::Stop;
   }
   const int32_t event = FindOrCreateEvent(run, line, name, nameLength, color);
-  if (event == -1) return ConfigStep::Continue;
-  if (event == -2) return ConfigStep::OutOfMemory;
+  if (event == LineDropped) return ConfigStep::Continue;
+  if (event == NoMemory) return ConfigStep::OutOfMemory;
 
   const char* text = nameEnd + 1;  // past the character that ended the name
   while (IsBlankOrTab(*text)) ++text;
