@@ -34,24 +34,10 @@ logs=${BENCH_DIR:-/tmp/quendrax-bench}
 work=$logs/profile
 mkdir -p "$work"
 
-echo "building RelWithDebInfo in $build ..." >&2
-if ! { cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-         -DQUENDRAX_TESTS=OFF &&
-       cmake --build "$build" -j "$(nproc)"; } >"$work/build.log" 2>&1; then
-  cat "$work/build.log" >&2
-  exit 1
-fi
-cp "$build/quendrax" "$work/quendrax"
-cp "$repo/bench/quendrax.cfg" "$work/quendrax.cfg"
-
-hash=$(sha256sum "$repo/bench/generate_log.py" | cut -c1-8)
-name=$mode-${size}MiB-seed$seed-$hash.log
-if [[ ! -f $logs/$name ]]; then
-  echo "generating $name ..." >&2
-  python3 "$repo/bench/generate_log.py" --mode "$mode" --size "${size}M" \
-    --seed "$seed" --out "$logs/$name.part"
-  mv "$logs/$name.part" "$logs/$name"
-fi
+# shellcheck source=bench/common.sh
+source "$repo/bench/common.sh"
+build_into RelWithDebInfo "$build" "$work"
+name=$(log_in "$logs" "$mode" "$size")
 
 cd "$work"
 switches=()

@@ -42,34 +42,14 @@ build=$repo/build-bench
 work=${BENCH_DIR:-/tmp/quendrax-bench}
 mkdir -p "$work"
 
-echo "building Release in $build ..." >&2
-if ! { cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release \
-         -DQUENDRAX_TESTS=OFF &&
-       cmake --build "$build" -j "$(nproc)"; } >"$work/build.log" 2>&1; then
-  cat "$work/build.log" >&2
-  exit 1
-fi
-cp "$build/quendrax" "$work/quendrax"
-cp "$repo/bench/quendrax.cfg" "$work/quendrax.cfg"
+# shellcheck source=bench/common.sh
+source "$repo/bench/common.sh"
+build_into Release "$build" "$work"
 cd "$work"
 
-generator_hash=$(sha256sum "$repo/bench/generate_log.py" | cut -c1-8)
-
-# The log of a mode and size in MiB, generated unless already there. Its
-# name is relative: quendrax takes any argument starting with / as a switch.
-log_for() {
-  local mode=$1 mib=$2
-  local name=$mode-${mib}MiB-seed$seed-$generator_hash.log
-  if [[ ! -f $name ]]; then
-    # Logs of an older generator only take up room now.
-    rm -f "$mode-${mib}MiB-seed$seed-"*.log
-    echo "generating $name ..." >&2
-    python3 "$repo/bench/generate_log.py" --mode "$mode" --size "${mib}M" \
-      --seed "$seed" --out "$name.part"
-    mv "$name.part" "$name"
-  fi
-  echo "$name"
-}
+# The log of a mode and size in MiB. Its name is relative: quendrax takes
+# any argument starting with / as a switch.
+log_for() { log_in . "$1" "$2"; }
 
 # Runs a command with stdout discarded; fails the benchmark if it fails.
 quiet() {
