@@ -18,10 +18,11 @@
 #include <string_view>
 #include <vector>
 
+#include "common/derive_path.h"
 #include "config/load_config.h"
 #include "driver/run.h"
 #include "fuzz_util.h"
-#include "scan/match_event.h"
+#include "scan/pattern_index.h"
 
 namespace quendrax {
 namespace {
@@ -77,6 +78,8 @@ void CheckTables(const EventTables& tables) {
 // byte gone, while no event is open and while each event is open whose
 // graph character some requirement names.
 void CheckMatching(const EventTables& tables) {
+  PatternIndex index;
+  IndexPatterns(tables, index);
   std::vector<int32_t> openEvents = {NoEvent};
   for (int32_t e = 0; e < tables.EventCount; ++e) {
     const uint8_t graph = tables.Events[static_cast<size_t>(e)].graphChar;
@@ -102,7 +105,7 @@ void CheckMatching(const EventTables& tables) {
       for (int32_t open : openEvents) {
         const int32_t expected =
             fuzz::ExpectedPattern(tables, open, text.c_str());
-        const int32_t chosen = ChoosePattern(tables, open, text.c_str());
+        const int32_t chosen = ChoosePattern(tables, index, open, text.c_str());
         FUZZ_CHECK(chosen == expected,
                    "ChoosePattern chose %d, expected %d, open event %d, "
                    "pattern %d",
@@ -148,6 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   auto run = std::make_unique<Run>();
   run->programPath = dir + "/quendrax";
+  run->ConfigPath = DerivePath(run->programPath, ".cfg");
   run->out = fuzz::NullOutput();
   const ExitCode code = LoadConfig(*run);
   FUZZ_CHECK(code == ExitCode::Ok, "LoadConfig gave %d on a readable file",

@@ -199,8 +199,8 @@ Figures FiguresOf(const EventTables& tables) {
 
 // The grid as the stacking rule gives it: the last event at the bottom,
 // each band from R(below) to R(below + s) - 1.
-ChartGrid ExpectedGrid(const EventTables& tables, uint8_t phone) {
-  ChartGrid grid;
+ChartColumns ExpectedGrid(const EventTables& tables, uint8_t phone) {
+  ChartColumns ChartGrid;
   for (int32_t c = 0; c < SlotCount; ++c) {
     auto& cells = grid[static_cast<size_t>(c)];
     int64_t total = 0;
@@ -444,12 +444,12 @@ void CheckReport(const Run& run, const std::string& asc,
                  "hour %d outside the window holds time", h);
     }
   }
-  const ChartGrid grid =
+  const ChartColumns ChartGrid =
       ExpectedGrid(tables, static_cast<uint8_t>(tables.colors.phone));
   for (int32_t c = 0; c < SlotCount; ++c) {
     for (int32_t r = 0; r < ChartRows; ++r) {
       const ChartCell& got =
-          run.stats.grid[static_cast<size_t>(c)][static_cast<size_t>(r)];
+          run.stats.ChartGrid[static_cast<size_t>(c)][static_cast<size_t>(r)];
       const ChartCell& want =
           grid[static_cast<size_t>(c)][static_cast<size_t>(r)];
       FUZZ_CHECK(got == want,

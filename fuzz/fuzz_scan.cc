@@ -39,6 +39,7 @@
 #include "fuzz_util.h"
 #include "platform/file.h"
 #include "scan/match_event.h"
+#include "scan/pattern_index.h"
 #include "scan/scan_line.h"
 
 namespace quendrax {
@@ -236,15 +237,15 @@ void CheckStamp(const LogTime& t, const char* what) {
 // where event text can begin (after a blank or a tab), while `openEvent` is
 // open. Returns true if at one of them the reference chooses a pattern of
 // `event`; any change of event to `event` needs such a place.
-bool CheckMatching(const EventTables& tables, int32_t openEvent, int32_t event,
-                   const char* line) {
+bool CheckMatching(const EventTables& tables, const PatternIndex& index,
+                   int32_t openEvent, int32_t event, const char* line) {
   bool found = false;
   for (const char* p = line; *p != '\0'; ++p) {
     if (*p != ' ' && *p != '\t') continue;
     const char* text = p + 1;
     if (*text == ' ' || *text == '\t') continue;
     const int32_t expected = fuzz::ExpectedPattern(tables, openEvent, text);
-    const int32_t chosen = ChoosePattern(tables, openEvent, text);
+    const int32_t chosen = ChoosePattern(tables, index, openEvent, text);
     FUZZ_CHECK(chosen == expected,
                "ChoosePattern chose %d, expected %d, open event %d, text "
                "\"%s\"",
@@ -297,14 +298,15 @@ Run& ConfiguredRun() {
       text.remove_prefix(end + 1);
     }
     CombineColors(r->tables.colors);
-    IndexPatterns(r->tables);
+    IndexPatterns(r->tables, r->patternIndex);
     FUZZ_CHECK(r->tables.EventCount == ConfiguredEvents &&
                    r->tables.PatternCount == ConfiguredPatterns,
                "configuration gave %d events and %d patterns",
                r->tables.EventCount, r->tables.PatternCount);
     // The matching must see the patterns: a target that never changes
     // event would pass every check and test nothing.
-    FUZZ_CHECK(ChoosePattern(r->tables, NoEvent, "CONNECT 2400\n") == 4,
+    FUZZ_CHECK(ChoosePattern(r->tables, r->patternIndex, NoEvent,
+                             "CONNECT 2400\n") == 4,
                "the configured patterns are not matched");
     return r;
   }();
@@ -336,8 +338,8 @@ void ScanOneLog(Run& run, AllSlots& model, const std::string& path,
     ScanLogLine(run, line);
     const LogTime& last = run.scan.LastStamp;
     const Interval& now = run.account.OpenInterval;
-    const bool reported =
-        CheckMatching(run.tables, open.event, now.event, line);
+    const bool reported = CheckMatching(run.tables, run.patternIndex,
+                                        open.event, now.event, line);
     CheckStamp(last, "LastStamp");
     CheckStamp(run.scan.FirstStamp, "FirstStamp");
     CheckStepHour(last);
@@ -398,7 +400,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   run.settings.MaxIntervalHours = Limits[settings & 7];
   run.clock.fixed = Todays[(settings >> 5) & 7];
   if (const int32_t days = CutoffDays[(settings >> 3) & 3]; days != 0) {
-    run.settings.Cutoff = CutoffForDays(*run.clock.fixed, days);
+    run.settings.CutoffDate = CutoffForDays(*run.clock.fixed, days);
   }
   run.scan = ScanState{};
   run.account = AccountState{};

@@ -46,6 +46,10 @@ std::string TempDir::Write(const std::string& name,
   return path;
 }
 
+std::string WithLineSlack(const std::string& line) {
+  return line + std::string(LineSlack, '\0');
+}
+
 std::string ReadFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return "<missing>";

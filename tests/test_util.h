@@ -31,6 +31,10 @@ class TempDir {
 std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
 
+// `line` as the reader delivers a line: followed, after its terminating
+// zero, by the spare bytes (LineSlack) that the matcher may read.
+std::string WithLineSlack(const std::string& line);
+
 // What a run of the built program left behind.
 struct ProgramResult {
   int exitCode = -1;

@@ -8,6 +8,7 @@
 
 #include <cassert>
 
+#include "account/step_hour.h"
 #include "common/calendar.h"
 #include "driver/run.h"
 
@@ -40,17 +41,12 @@ int64_t HourSteps(const LogTime& start, const LogTime& end) {
   }
   const int32_t endMonthLength = DaysInMonth[static_cast<size_t>(end.month)];
   if (end.day < 1 || end.day > endMonthLength) return -1;
-  // After the start's first midnight every date is one the month has.
+  // After the start's first midnight every date is one the month has, so
+  // from there the days can be counted instead of stepped.
   int32_t year = start.year;
   int32_t month = start.month;
-  int64_t day = int64_t{start.day} + 1;
-  if (day > DaysInMonth[static_cast<size_t>(month)]) {
-    day = 1;
-    if (++month == 12) {
-      month = 0;
-      ++year;
-    }
-  }
+  int32_t day = start.day;
+  NextDay(year, month, day);
   const int64_t days =
       DayNumber(end.year, end.month, end.day) - DayNumber(year, month, day);
   if (days < 0) return -1;

@@ -4,14 +4,12 @@
 
 #include <cstdint>
 
+#include "common/log_time.h"
 #include "config/event_tables.h"
-#include "scan/log_time.h"
 
 namespace quendrax {
 
 struct Run;
-
-inline constexpr int32_t NoEvent = -1;
 
 struct Interval {
   int32_t event = NoEvent;  // index into Events, or NoEvent

@@ -7,7 +7,6 @@
 #include <cstdio>
 
 #include "driver/run.h"
-#include "report/report_files.h"
 
 namespace quendrax {
 
@@ -30,7 +29,7 @@ void ApplyWorkingHours(EventTables& tables, int32_t workFrom, int32_t workTo) {
 }
 
 void FillChartGrid(const EventTables& tables, uint8_t phoneAttr,
-                   ChartGrid& grid) {
+                   ChartColumns& grid) {
   for (size_t column = 0; column < grid.size(); ++column) {
     auto& cells = grid[column];
     int64_t total = 0;
@@ -91,12 +90,10 @@ void ComputeShares(const EventTables& tables, Statistics& stats) {
 ExitCode ComputeStatistics(Run& run) {
   ApplyWorkingHours(run.tables, run.settings.WorkFrom, run.settings.WorkTo);
   FillChartGrid(run.tables, static_cast<uint8_t>(run.tables.colors.phone),
-                run.stats.grid);
+                run.stats.ChartGrid);
   ComputeShares(run.tables, run.stats);
   if (run.stats.TotalSeconds == 0) {
     std::fputs("Can't find any valid log-file!\n", run.out);
-    CloseReportFiles(run.report);
-    DeleteReportFiles(run.report);
     return ExitCode::NothingCounted;
   }
   return ExitCode::Ok;

@@ -21,10 +21,10 @@ struct ChartCell {
 };
 
 // Indexed by column (half hour 0..47), then row (0 is the bottom).
-using ChartGrid = std::array<std::array<ChartCell, ChartRows>, SlotCount>;
+using ChartColumns = std::array<std::array<ChartCell, ChartRows>, SlotCount>;
 
 struct Statistics {
-  ChartGrid grid;
+  ChartColumns ChartGrid;
   int64_t TotalSeconds = 0;
   std::array<int64_t, MaxEvents> Percent{};  // events with a graph char
   int32_t VisibleEventCount = 0;  // events not drawn with a blank, 0..16
@@ -39,14 +39,14 @@ void ApplyWorkingHours(EventTables& tables, int32_t workFrom, int32_t workTo);
 // the events in proportion to their seconds, the last event at the bottom;
 // a column without time is blank in `phoneAttr`.
 void FillChartGrid(const EventTables& tables, uint8_t phoneAttr,
-                   ChartGrid& grid);
+                   ChartColumns& grid);
 
 // Totals and percentages into `stats` (the grid untouched).
 void ComputeShares(const EventTables& tables, Statistics& stats);
 
-// All of the above on run.tables into run.stats. When nothing was counted:
-// "Can't find any valid log-file!", both report files closed and deleted,
-// NothingCounted.
+// All of the above on run.tables into run.stats. When nothing was counted
+// (TotalSeconds 0): prints "Can't find any valid log-file!" and returns
+// NothingCounted; the caller then removes the report files.
 ExitCode ComputeStatistics(Run& run);
 
 }  // namespace quendrax

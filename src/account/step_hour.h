@@ -1,14 +1,25 @@
 // One hour forward in the program's calendar (fixed month lengths,
 // February of 28 days, no leap years).
+//
+// The interval accounting does not step hour by hour: it counts the hours
+// between two stamps arithmetically. It still takes the calendar's one rule
+// from here, NextDay, so that what it counts is what stepping would reach.
 #pragma once
 
-#include "scan/log_time.h"
+#include <cstdint>
+
+#include "common/log_time.h"
 
 namespace quendrax {
 
-// Advances `t` by one hour, carrying into day, month and year. A day beyond
-// its month's length is followed at midnight by the 1st of the next month;
-// day 0 by day 1. Minute and second are untouched. Needs month 0..11.
+// Moves the date (year since 1900, month 0..11, day) to the next day. A day
+// at or past its month's end (28 February, 30 April, but also 29 February or
+// 31 April, which dated log lines can bring) is followed by the 1st of the
+// next month; day 0 by day 1. Needs month 0..11.
+void NextDay(int32_t& year, int32_t& month, int32_t& day);
+
+// Advances `t` by one hour, carrying into day, month and year with NextDay.
+// Minute and second are untouched. Needs month 0..11.
 void StepHour(LogTime& t);
 
 }  // namespace quendrax

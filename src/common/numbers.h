@@ -13,11 +13,6 @@ inline bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Reads a decimal number at `p` in a zero-terminated string: white space,
-// one optional '+' or '-', then every consecutive digit. A value beyond the
-// signed 32-bit range saturates at INT32_MIN or INT32_MAX. With no digits the
-// value is 0. Returns the position after the last digit, or `p` itself when
-// there was no digit.
 // Skips the white space and the one optional sign before a number; tells
 // whether the sign was '-'.
 inline const char* SkipSpaceAndSign(const char* p, bool& negative) {
@@ -39,6 +34,11 @@ inline const char* ReadDigits(const char* p, int32_t& value) {
   return p;
 }
 
+// Reads a decimal number at `p` in a zero-terminated string: white space,
+// one optional '+' or '-', then every consecutive digit. A value beyond the
+// signed 32-bit range saturates at INT32_MIN or INT32_MAX. With no digits the
+// value is 0. Returns the position after the last digit, or `p` itself when
+// there was no digit.
 inline const char* ReadDecimal(const char* p, int32_t& value) {
   const char* start = p;
   bool negative = false;

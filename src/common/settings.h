@@ -10,18 +10,18 @@ namespace quendrax {
 // (year since 1900, month 0..11). A year of -1 means no cut-off: every date
 // compares as later. The day is 64-bit because /d with a negative count
 // pushes it past today without bringing it back into the month.
-struct CutoffDate {
+struct CutoffDay {
   int32_t year = -1;
   int32_t month = 0;  // 0..11
   int64_t day = 0;
-  bool operator==(const CutoffDate&) const = default;
+  bool operator==(const CutoffDay&) const = default;
 };
 
 struct RunSettings {
   int32_t MaxIntervalHours = 23;  // /l; 0 or less switches the limit off
   int32_t WorkFrom = 0;           // /w; first hour of the window, 0..23
   int32_t WorkTo = 0;             // /w; end hour, exclusive, 0..23
-  CutoffDate Cutoff;              // /d
+  CutoffDay CutoffDate;           // /d
   bool AnyFileNamed = false;      // a non-switch argument was given
   bool AnyFileExists = false;     // ... and at least one of them exists
 };

@@ -14,6 +14,7 @@ inline constexpr int32_t SlotCount = 48;  // half hours of a day
 inline constexpr int32_t MaxNameLength = 15;
 inline constexpr int32_t MaxFragmentLength = 39;
 inline constexpr uint8_t NoRequirement = 0xFF;
+inline constexpr int32_t NoEvent = -1;  // an event index for none
 
 // Seconds per half hour of the day: slot 2h is h:00-h:29, 2h+1 is h:30-h:59.
 // 64-bit, so that no log can make them overflow.
@@ -35,17 +36,6 @@ struct EventPattern {
   uint8_t requiredGraph = NoRequirement;  // graphChar the open event needs
 };
 
-// Patterns that begin with the same bytes: all of a fragment's bytes for
-// the length classes 1 to 7, its first eight for class 8 (eight bytes or
-// more). Its members are the patterns in it, longest first and in table
-// order among equally long ones.
-struct PatternGroup {
-  uint64_t head = 0;        // the shared bytes, little-endian
-  uint8_t lengthClass = 0;  // 1..8; 0 marks an empty slot
-  uint8_t firstMember = 0;  // index into GroupMembers
-  uint8_t memberCount = 0;
-};
-
 // The five colour roles. Before the file is read they hold the configured
 // values; afterwards `phone` is shifted into the background bits and OR-ed
 // into the other four. Only the low byte reaches a TextAttr.
@@ -63,12 +53,6 @@ struct EventTables {
   std::array<EventPattern, MaxPatterns> Patterns;
   int32_t PatternCount = 0;  // 0..64
   Colors colors;
-  // The pattern index, built by IndexPatterns: the groups in an open
-  // addressing table, their members, and for each first byte the length
-  // classes (bit c - 1 for class c) of the groups that begin with it.
-  std::array<PatternGroup, 2 * MaxPatterns> PatternGroups{};
-  std::array<uint8_t, MaxPatterns> GroupMembers{};
-  std::array<uint8_t, 256> LengthClassesByFirstByte{};
   // Test seam: how many events may still get their counters; -1 is no
   // limit, 0 makes the next allocation fail.
   int32_t counterAllocationsLeft = -1;

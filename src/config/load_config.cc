@@ -10,10 +10,9 @@
 #include <cstring>
 #include <new>
 
-#include "common/derive_path.h"
 #include "common/numbers.h"
+#include "driver/run.h"
 #include "platform/file.h"
-#include "scan/match_event.h"
 
 namespace quendrax {
 
@@ -215,7 +214,7 @@ ConfigStep HandleConfigLine(Run& run, const char* line) {
 }
 
 ExitCode LoadConfig(Run& run) {
-  const std::string path = DerivePath(run.programPath, ".cfg");
+  const std::string& path = run.ConfigPath;
   if (!PathExists(path)) {
     std::fprintf(run.out, "Can't find %s!\n", path.c_str());
     return ExitCode::NoConfig;
@@ -239,12 +238,14 @@ ExitCode LoadConfig(Run& run) {
       break;
     }
   }
+  const int readError = EndInput(run.reader);
   CloseInput(file);
-  run.reader.input = nullptr;
-  if (result == ExitCode::Ok) {
-    CombineColors(run.tables.colors);
-    IndexPatterns(run.tables);
+  if (result == ExitCode::Ok && readError != 0) {
+    std::fprintf(run.out, "Can't read %s, reason: %s!\n", path.c_str(),
+                 ErrorText(readError));
+    result = ExitCode::ConfigUnreadable;
   }
+  if (result == ExitCode::Ok) CombineColors(run.tables.colors);
   return result;
 }
 

@@ -1,5 +1,5 @@
-// Reading the configuration file beside the program into the event and
-// pattern tables and the colours.
+// Reading the configuration file into the event and pattern tables and the
+// colours.
 //
 // The file has three kinds of line: empty lines; colour lines
 // ("phone=1", "text=0E", keys in any case, values in hexadecimal); and event
@@ -7,20 +7,30 @@
 // colour, event name, pattern text.
 #pragma once
 
-#include "driver/run.h"
+#include "common/exit_code.h"
+#include "config/event_tables.h"
 
 namespace quendrax {
 
-// Reads the configuration at DerivePath(run.programPath, ".cfg"). Prints
-// every message to run.out. Returns Ok when the tables are ready (colours
-// combined), or NoConfig (missing), ConfigUnreadable (cannot be opened) or
-// OutOfMemory.
+struct Run;
+
+// Reads the configuration file at run.ConfigPath through run.reader into
+// run.tables, printing every message to run.out. Returns
+// - Ok: the tables are ready and the colours combined (CombineColors);
+// - NoConfig: nothing exists at the path ("Can't find %s!");
+// - ConfigUnreadable: it exists but cannot be opened or read ("Can't open
+//   %s, reason: %s!" or "Can't read %s, reason: %s!");
+// - OutOfMemory: an event's counters could not be allocated.
+// On any code but Ok the tables are not to be used.
 ExitCode LoadConfig(Run& run);
 
-enum class ConfigStep { Continue, Stop, OutOfMemory };
+enum class ConfigStep {
+  Continue,     // go on with the next line
+  Stop,         // the pattern table is full: the rest is not read
+  OutOfMemory,  // end the run with OutOfMemory
+};
 
-// Handles one zero-terminated line as the reader delivered it. Stop: the
-// pattern table was full and the rest of the file is not read.
+// Handles one zero-terminated line as the reader delivered it.
 ConfigStep HandleConfigLine(Run& run, const char* line);
 
 // Moves `phone` into the background bits and OR-s it into the other roles;

@@ -10,11 +10,13 @@
 #include "account/interval.h"
 #include "account/statistics.h"
 #include "common/calendar.h"
+#include "common/derive_path.h"
 #include "common/numbers.h"
 #include "config/load_config.h"
 #include "platform/file.h"
 #include "report/chart_layout.h"
 #include "report/report_files.h"
+#include "scan/pattern_index.h"
 #include "scan/scan_line.h"
 
 namespace quendrax {
@@ -61,17 +63,22 @@ void ReadLog(Run& run, const char* name) {
   }
   StartInput(run.reader, file, /*showProgress=*/true, run.out);
   std::fprintf(run.out, "%s  -  00%%", name);
-  if (run.reader.flushProgress) std::fflush(run.out);
+  FlushProgress(run.reader);
   while (ReadLine(run.reader)) ScanLogLine(run, run.reader.LineBuffer.data());
+  // A read that failed part-way ends the log there: what was read counts.
   if (run.account.OpenInterval.event != NoEvent) CloseInterval(run);
+  const int readError = EndInput(run.reader);
   CloseInput(file);
-  run.reader.input = nullptr;
   std::fprintf(run.out, "\b\b\b\b100%%\n");
+  if (readError != 0) {
+    std::fprintf(run.out, "Can't read %s, reason: %s\n", name,
+                 ErrorText(readError));
+  }
 }
 
 }  // namespace
 
-CutoffDate CutoffForDays(const Date& today, int32_t days) {
+CutoffDay CutoffForDays(const Date& today, int32_t days) {
   int32_t year = today.year - 1900;
   int32_t month = today.month - 1;
   int64_t day = int64_t{today.day} - (int64_t{days} - 1);
@@ -89,7 +96,7 @@ CutoffDate CutoffForDays(const Date& today, int32_t days) {
     }
     day += DaysInMonth[static_cast<size_t>(month)];
   }
-  return CutoffDate{year, month, day};
+  return CutoffDay{year, month, day};
 }
 
 void ApplySwitch(Run& run, const char* arg) {
@@ -115,7 +122,7 @@ void ApplySwitch(Run& run, const char* arg) {
       if (number == 0) {
         ReportBadSwitch(run, arg);
       } else {
-        run.settings.Cutoff = CutoffForDays(Today(run.clock), number);
+        run.settings.CutoffDate = CutoffForDays(Today(run.clock), number);
       }
       return;
     default:
@@ -155,7 +162,9 @@ ExitCode RunProgram(Run& run, int argc, const char* const* argv) {
     return ExitCode::Ok;
   }
 
+  run.ConfigPath = DerivePath(run.programPath, ".cfg");
   if (ExitCode code = LoadConfig(run); code != ExitCode::Ok) return code;
+  IndexPatterns(run.tables, run.patternIndex);
 
   // The scan state lives for the whole run: a date learned in one log is
   // still known in the next.
@@ -167,6 +176,9 @@ ExitCode RunProgram(Run& run, int argc, const char* const* argv) {
 
   if (ExitCode code = OpenReportFiles(run); code != ExitCode::Ok) return code;
   if (ExitCode code = ComputeStatistics(run); code != ExitCode::Ok) {
+    // Nothing was counted: no report is left behind.
+    CloseReportFiles(run.report);
+    DeleteReportFiles(run.report);
     return code;
   }
   return WriteChart(run);

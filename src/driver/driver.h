@@ -19,7 +19,7 @@ ExitCode RunProgram(Run& run, int argc, const char* const* argv);
 void ApplySwitch(Run& run, const char* arg);
 
 // The cut-off date for /dNN given today's date: NN - 1 days before today.
-CutoffDate CutoffForDays(const Date& today, int32_t days);
+CutoffDay CutoffForDays(const Date& today, int32_t days);
 
 // The usage text, preceded by the error line when a file was named.
 void PrintUsage(std::FILE* out, bool anyFileNamed);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cerrno>
 #include <cinttypes>
 #include <cstring>
 
@@ -26,7 +27,7 @@ void PrintProgress(LineReader& reader) {
               static_cast<uint64_t>(input.length);
   }
   std::fprintf(reader.progressOut, "\b\b\b%02" PRIu64 "%%", percent);
-  if (reader.flushProgress) std::fflush(reader.progressOut);
+  FlushProgress(reader);
 }
 
 // The next carriage return or Ctrl-Z at or after `from`, or `end`.
@@ -68,11 +69,17 @@ void MarkEnd(LineReader& reader) {
 bool Refill(LineReader& reader) {
   for (;;) {
     if (reader.readsBeforeFailure == 0) {
+      reader.readError = EIO;
       MarkEnd(reader);
       return false;
     }
     int64_t got = ReadBlock(*reader.input, reader.block.data(), BlockSize);
+    if (got < 0) reader.readError = errno != 0 ? errno : EIO;
     if (got <= 0) {
+      // The read that finds the end succeeds too, as far as the seam counts.
+      if (got == 0 && reader.readsBeforeFailure > 0) {
+        --reader.readsBeforeFailure;
+      }
       MarkEnd(reader);
       return false;
     }
@@ -94,10 +101,22 @@ void StartInput(LineReader& reader, InputFile& file, bool showProgress,
   reader.fill = 0;
   reader.pos = BlockSize;
   reader.endReached = false;
+  reader.readError = 0;
   reader.ShowProgress = showProgress;
   reader.progressOut = progressOut;
   reader.flushProgress = showProgress && IsTerminal(progressOut);
   reader.LineBuffer[0] = '\0';
+}
+
+int EndInput(LineReader& reader) {
+  MarkEnd(reader);
+  reader.input = nullptr;
+  reader.LineBuffer[0] = '\0';
+  return reader.readError;
+}
+
+void FlushProgress(LineReader& reader) {
+  if (reader.flushProgress) std::fflush(reader.progressOut);
 }
 
 int32_t NextByte(LineReader& reader) {

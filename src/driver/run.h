@@ -14,21 +14,24 @@
 #include "driver/line_reader.h"
 #include "platform/clock.h"
 #include "report/report_files.h"
-#include "scan/log_time.h"
+#include "scan/pattern_index.h"
+#include "scan/scan_state.h"
 
 namespace quendrax {
 
 struct Run {
-  RunSettings settings;     // switches; read-only after the command line
-  EventTables tables;       // Events, EventCount, Patterns, PatternCount
-  ScanState scan;           // LastStamp, FirstStamp
-  AccountState account;     // OpenInterval
-  Statistics stats;         // ChartGrid, totals, percentages
-  ReportFiles report;       // ReportAsc, ReportAns
-  LineReader reader;        // LineBuffer and the block buffer
-  std::string programPath;  // configuration and reports are derived from it
-  std::FILE* out = stdout;  // every message goes here
-  Clock clock;              // tests fix today's date here
+  RunSettings settings;       // switches; read-only after the command line
+  EventTables tables;         // Events, EventCount, Patterns, PatternCount
+  PatternIndex patternIndex;  // built from the patterns after the config
+  ScanState scan;             // LastStamp, FirstStamp
+  AccountState account;       // OpenInterval
+  Statistics stats;           // ChartGrid, totals, percentages
+  ReportFiles report;         // ReportAsc, ReportAns
+  LineReader reader;          // LineBuffer and the block buffer
+  std::string programPath;    // configuration and reports are derived from it
+  std::string ConfigPath;     // the configuration file, beside the program
+  std::FILE* out = stdout;    // every message goes here
+  Clock clock;                // tests fix today's date here
 };
 
 }  // namespace quendrax

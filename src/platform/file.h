@@ -1,5 +1,9 @@
-// The file operations the program needs, and nothing else: the only code
-// besides clock.cc and self_path.cc that calls the operating system.
+// The file operations the program needs, and nothing else. Together with
+// clock.h and self_path.h this is the program's whole use of the operating
+// system: everything that opens, reads, creates, removes or asks after a
+// file goes through here. The report files, once created, are plain C
+// streams, which the report writes, flushes and closes with the standard
+// library itself, as it does standard output.
 // Failures leave the reason in errno; ErrorText turns it into the system's
 // words.
 #pragma once

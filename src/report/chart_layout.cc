@@ -8,17 +8,14 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "driver/run.h"
 #include "platform/file.h"
+#include "report/cp437.h"
 #include "report/report_files.h"
 
 namespace quendrax {
 
 namespace {
-
-// Code page 437 line drawing.
-constexpr const char* Vertical = "\xB3";
-constexpr const char* Horizontal = "\xC4";
-constexpr const char* Cross = "\xC5";
 
 struct Window {
   int32_t from = 0;    // first hour shown
@@ -98,8 +95,8 @@ ExitCode WriteChart(Run& run) {
     }
     for (int32_t column = 2 * window.from; column < 2 * window.to; ++column) {
       const ChartCell& cell =
-          run.stats.grid[static_cast<size_t>(column % SlotCount)]
-                        [static_cast<size_t>(row)];
+          run.stats.ChartGrid[static_cast<size_t>(column % SlotCount)]
+                             [static_cast<size_t>(row)];
       for (int32_t i = 0; i < window.repeat; ++i) {
         PutChartCell(report, cell.ch, cell.attr);
       }
@@ -120,7 +117,7 @@ ExitCode WriteChart(Run& run) {
       ReportPrintf(report, "%s", Horizontal);
     }
   }
-  ReportPrintf(report, "%s\xC1 ", Cross);
+  ReportPrintf(report, "%s%s ", Cross, UpAndHorizontal);
   SetTextAttr(report, hour);
   ReportPrintf(report, "Time of day\n");
 

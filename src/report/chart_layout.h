@@ -2,9 +2,11 @@
 // the hour numbers and the signature, widened to the working-hours window.
 #pragma once
 
-#include "driver/run.h"
+#include "common/exit_code.h"
 
 namespace quendrax {
+
+struct Run;
 
 // Writes the chart into both report files and closes them. Returns Ok, or
 // ReportFailed after "Can't write file ..." when any write or close failed

@@ -15,6 +15,7 @@
 #include "common/derive_path.h"
 #include "driver/run.h"
 #include "platform/file.h"
+#include "report/cp437.h"
 
 namespace quendrax {
 
@@ -22,7 +23,6 @@ namespace {
 
 constexpr TextAttr Blink = 0x80;
 constexpr TextAttr Bright = 0x08;
-constexpr char FullBlock = '\xDB';
 
 // ANSI numbers the colour bits in the reverse order of the PC.
 constexpr std::array<int, 8> AnsiColor = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -53,11 +53,11 @@ void Emit(ReportFiles& report, std::FILE* file, const std::string& name,
 }
 
 void EmitAns(ReportFiles& report, const char* data, size_t size) {
-  Emit(report, report.ans, report.ansName, data, size);
+  Emit(report, report.ReportAns, report.ansName, data, size);
 }
 
 void EmitAsc(ReportFiles& report, const char* data, size_t size) {
-  Emit(report, report.asc, report.ascName, data, size);
+  Emit(report, report.ReportAsc, report.ascName, data, size);
 }
 
 void CloseOne(ReportFiles& report, std::FILE*& file, const std::string& name) {
@@ -107,18 +107,20 @@ void ReportPrintf(ReportFiles& report, const char* format, ...) {
 
 void PutChartCell(ReportFiles& report, uint8_t ch, TextAttr attr) {
   const char plain = static_cast<char>(ch);
-  if (report.asc != nullptr && std::fputc(plain, report.asc) == EOF) {
+  if (report.ReportAsc != nullptr &&
+      std::fputc(plain, report.ReportAsc) == EOF) {
     NoteFailure(report, report.ascName, errno);
   }
   char shown = plain;
   if ((attr >> 4) == (attr & 0x0F)) {
     // Foreground on a background of the same colour: draw the cell solid.
     SetTextAttr(report, static_cast<TextAttr>(attr & ~Blink));
-    shown = (attr & Bright) ? FullBlock : ' ';
+    shown = (attr & Bright) ? FullBlock : Blank;
   } else {
     SetTextAttr(report, attr);
   }
-  if (report.ans != nullptr && std::fputc(shown, report.ans) == EOF) {
+  if (report.ReportAns != nullptr &&
+      std::fputc(shown, report.ReportAns) == EOF) {
     NoteFailure(report, report.ansName, errno);
   }
 }
@@ -143,8 +145,8 @@ void WriteReportHeader(Run& run) {
 ExitCode OpenReportFiles(Run& run) {
   ReportFiles& report = run.report;
   const std::string ascName = DerivePath(run.programPath, ".asc");
-  report.asc = CreateForWriting(ascName);
-  if (report.asc == nullptr) {
+  report.ReportAsc = CreateForWriting(ascName);
+  if (report.ReportAsc == nullptr) {
     int error = errno;
     std::fprintf(run.out, "Can't open file %s, reason: %s!\n", ascName.c_str(),
                  ErrorText(error));
@@ -152,13 +154,13 @@ ExitCode OpenReportFiles(Run& run) {
   }
   report.ascName = ascName;
   report.ansName = DerivePath(run.programPath, ".ans");
-  report.ans = CreateForWriting(report.ansName);
-  if (report.ans == nullptr) {
+  report.ReportAns = CreateForWriting(report.ansName);
+  if (report.ReportAns == nullptr) {
     int error = errno;
     std::fprintf(run.out, "Can't open file %s, reason: %s!\n",
                  report.ansName.c_str(), ErrorText(error));
-    std::fclose(report.asc);
-    report.asc = nullptr;
+    std::fclose(report.ReportAsc);
+    report.ReportAsc = nullptr;
     DeleteFile(report.ascName);
     return ExitCode::ReportFailed;
   }
@@ -167,8 +169,8 @@ ExitCode OpenReportFiles(Run& run) {
 }
 
 void CloseReportFiles(ReportFiles& report) {
-  CloseOne(report, report.asc, report.ascName);
-  CloseOne(report, report.ans, report.ansName);
+  CloseOne(report, report.ReportAsc, report.ascName);
+  CloseOne(report, report.ReportAns, report.ansName);
 }
 
 void DeleteReportFiles(ReportFiles& report) {

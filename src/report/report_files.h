@@ -20,8 +20,8 @@ struct Run;
 using TextAttr = uint8_t;
 
 struct ReportFiles {
-  std::FILE* asc = nullptr;  // ReportAsc
-  std::FILE* ans = nullptr;  // ReportAns
+  std::FILE* ReportAsc = nullptr;  // the plain text
+  std::FILE* ReportAns = nullptr;  // the same with ANSI colours
   std::string ascName;
   std::string ansName;
   TextAttr CurrentAttr = 0;  // in force at the end of ReportAns
@@ -40,6 +40,9 @@ ExitCode OpenReportFiles(Run& run);
 void SetTextAttr(ReportFiles& report, TextAttr attr);
 
 // Formats the text once and writes it into both files, line feeds as CR LF.
+// The formatted text must be shorter than 512 bytes (the longest the chart
+// writes is a legend line of some 25); a longer one is a bug, caught by an
+// assertion.
 void ReportPrintf(ReportFiles& report, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
 

@@ -1,24 +1,18 @@
-// Event pattern matching: which configured event a line's text reports.
+// Event pattern matching: which configured event a line's text reports, and
+// the hand-over of a change of event to the interval accounting.
 #pragma once
-
-#include "driver/run.h"
 
 namespace quendrax {
 
-// Builds PatternsByFirstByte from the patterns in use; needed before
-// ChoosePattern whenever the patterns have changed.
-void IndexPatterns(EventTables& tables);
+struct Run;
 
-// The index of the pattern chosen for `text`: the longest one that `text`
-// begins with and that may be chosen while `openEvent` is open (a pattern
-// with a requirement needs an open event with that graph character); the
-// earliest among equally long ones. -1 when none is chosen.
-int32_t ChoosePattern(const EventTables& tables, int32_t openEvent,
-                      const char* text);
-
-// Matches `text` (the event text of the current line, LastStamp already
-// set) and hands a change of event to ChangeEvent, recording FirstStamp at
-// the first one of the run.
+// Chooses the pattern for `text`, the event text of the current line, with
+// run.patternIndex (LastStamp already holds the line's moment). When its
+// event differs from the open interval's, records FirstStamp at the first
+// such change of the run and calls ChangeEvent. A text that no eligible
+// pattern begins with changes nothing.
+// Needs: `text` lies in a zero-terminated line that is followed by at least
+// LineSlack readable bytes, as the reader's lines are.
 void MatchEvent(Run& run, const char* text);
 
 }  // namespace quendrax

@@ -9,6 +9,7 @@
 
 #include "common/calendar.h"
 #include "common/numbers.h"
+#include "driver/run.h"
 #include "scan/match_event.h"
 
 namespace quendrax {
@@ -72,7 +73,12 @@ bool HasCharacters(const char* p, int count) {
 
 // The header year as stored (years since 1900), or -1 when it is not
 // accepted. Four-digit years 1980-2099 count, and so do two-digit ones:
-// 80-99 are the 1900s and 00-79 the 2000s.
+// 80-99 are the 1900s and 00-79 the 2000s (2000 itself is 100 either way).
+// Headers were once read only up to the year 2000; mailers have gone on
+// writing them since, and a header that is ignored leaves every time-only
+// line after it on the last date that was read, so that years of logs
+// would pile up on one day. A year after 2000 is therefore read as the date
+// it names, in the same way as the years before it.
 int32_t HeaderYear(const char* p) {
   int32_t year = 0;
   const char* end = ReadDecimal(p, year);
@@ -135,22 +141,22 @@ int32_t ShortNumber(const char* p) {
 }
 
 // The "hh:mm:ss" field of the dated layouts, starting at its first digit:
-// digits at 0, 3 and 6, colons at 2 and 5. Returns the end of the seconds,
-// or nullptr when the field does not fit or is out of range.
-const char* ReadTimeField(const char* p, TimeOfDay& t) {
+// digits at 0, 3 and 6, colons at 2 and 5. False when the field does not
+// fit or is out of range.
+bool ReadTimeField(const char* p, TimeOfDay& t) {
   if (p[1] == '\0' || p[2] != ':' || !IsDigit(p[3]) || p[4] == '\0' ||
       p[5] != ':' || !IsDigit(p[6])) {
-    return nullptr;
+    return false;
   }
   t.hour = ShortNumber(p);
   t.minute = ShortNumber(p + 3);
-  const char* end = ReadDigits(p + 6, t.second);
-  return InRange(t) ? end : nullptr;
+  ReadDigits(p + 6, t.second);
+  return InRange(t);
 }
 
 bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 
-bool IsBeforeCutoff(const LogTime& t, const CutoffDate& cutoff) {
+bool IsBeforeCutoff(const LogTime& t, const CutoffDay& cutoff) {
   if (t.year != cutoff.year) return t.year < cutoff.year;
   if (t.month != cutoff.month) return t.month < cutoff.month;
   return t.day < cutoff.day;
@@ -164,6 +170,123 @@ int32_t InferYear(Run& run, int32_t month) {
   return month > today.month - 1 ? year - 1 : year;
 }
 
+// What a timestamp layout read from a line, before it reaches LastStamp.
+struct StampReading {
+  bool dated = false;  // day and month read (else the time alone)
+  int32_t day = 0;     // as written; not checked against the month
+  int32_t month = 0;   // 0..11
+  TimeOfDay time;      // in range
+  // The event text follows the first blank or tab from here.
+  const char* searchFrom = nullptr;
+};
+
+// The timestamp layouts that need no configuration. A line selects one by
+// the byte that follows its first number (the number at its first digit,
+// the anchor), so no two rows compete and their order is of no meaning.
+enum class DateField : uint8_t {
+  None,         // time of day only: the date is the one already known
+  MonthNumber,  // the month number after the day
+  MonthName,    // the month name three places after the day's first digit
+};
+
+struct BuiltInLayout {
+  char follower;           // the byte after the first number
+  DateField date;          // where the month comes from
+  int32_t textSearchFrom;  // places after the anchor where the search for
+                           // the blank before the event text begins
+};
+
+constexpr BuiltInLayout BuiltInLayouts[] = {
+    {':', DateField::None, 0},         // "14:23:45 Connect"
+    {'/', DateField::MonthNumber, 8},  // "20/09 14:23:45 Connect"
+    {' ', DateField::MonthName, 8},    // "20 Sep 14:23:45 Connect"
+};
+
+const BuiltInLayout* BuiltInLayoutFor(char follower) {
+  for (const BuiltInLayout& layout : BuiltInLayouts) {
+    if (layout.follower == follower) return &layout;
+  }
+  return nullptr;
+}
+
+// Reads the line with the built-in layout that its first number selects.
+// False when the line carries no timestamp of theirs.
+bool ReadBuiltInStamp(const LogTime& last, const char* line,
+                      StampReading& reading) {
+  const char* anchor = SkipToDigit(line);
+  if (*anchor == '\0') return false;
+  int32_t first = 0;
+  const char* after = ReadDigits(anchor, first);
+  const BuiltInLayout* layout = BuiltInLayoutFor(*after);
+  // The line's end is no follower: a line of digits alone has no stamp.
+  if (layout == nullptr) return false;
+  reading.searchFrom = anchor + layout->textSearchFrom;
+
+  TimeOfDay& time = reading.time;
+  switch (layout->date) {
+    case DateField::None:
+      if (last.year == -1) return false;  // no date to put the time on yet
+      // The hour is the first number, of any length; then ":m" or ":mm",
+      // a colon and the seconds (position 2 is not looked at).
+      if (!IsDigit(after[1]) || after[2] == '\0' || after[3] != ':' ||
+          !IsDigit(after[4])) {
+        return false;
+      }
+      time.hour = first;
+      time.minute = ShortNumber(after + 1);
+      ReadDigits(after + 4, time.second);
+      reading.dated = false;
+      return InRange(time);
+    case DateField::MonthNumber: {
+      if (!IsDigit(after[1])) return false;
+      int32_t monthNumber = 0;
+      const char* timeField = SkipToDigit(ReadDigits(after + 1, monthNumber));
+      if (*timeField == '\0' || !ReadTimeField(timeField, time)) return false;
+      // A month outside 1..12 names no month: the line is not a stamp.
+      if (monthNumber < 1 || monthNumber > 12) return false;
+      reading.month = monthNumber - 1;
+      break;
+    }
+    case DateField::MonthName: {
+      const char* timeField = SkipToDigit(after + 1);
+      if (*timeField == '\0' || !ReadTimeField(timeField, time)) return false;
+      // The time field lies at least two places after the anchor, so the
+      // three characters of the month name exist.
+      reading.month = MatchMonth(anchor + 3);
+      if (reading.month < 0) return false;
+      break;
+    }
+  }
+  // A dated line's time field starts two places after the anchor or
+  // later and is seven places long, so the search starts inside the line.
+  reading.dated = true;
+  reading.day = first;
+  return true;
+}
+
+// Puts the reading into LastStamp, applies the cut-off and hands the event
+// text to the matcher.
+void ApplyStamp(Run& run, const StampReading& reading) {
+  LogTime& last = run.scan.LastStamp;
+  if (reading.dated) {
+    last.year = InferYear(run, reading.month);
+    last.month = reading.month;
+    last.day = reading.day;
+  }
+  last.hour = reading.time.hour;
+  last.minute = reading.time.minute;
+  last.second = reading.time.second;
+
+  // A line before the cut-off still moves the clock; only its event goes.
+  if (IsBeforeCutoff(last, run.settings.CutoffDate)) return;
+
+  const char* text = reading.searchFrom;
+  while (*text != '\0' && !IsBlankOrTab(*text)) ++text;
+  if (*text == '\0') return;
+  while (IsBlankOrTab(*text)) ++text;
+  MatchEvent(run, text);
+}
+
 }  // namespace
 
 void ScanLogLine(Run& run, const char* line) {
@@ -172,86 +295,10 @@ void ScanLogLine(Run& run, const char* line) {
     ApplyHeader(run, line);
     return;
   }
-
-  const char* anchor = SkipToDigit(line);
-  if (*anchor == '\0') return;
-  int32_t first = 0;
-  const char* after = ReadDigits(anchor, first);
-
-  LogTime& last = run.scan.LastStamp;
-  TimeOfDay time;
-  // The event text follows the first blank or tab from the search start:
-  // the anchor for a time-only line, eight places after it for a dated one.
-  // Between the start and the end of the seconds only the places that the
-  // shape tests leave open can hold one; the search goes on from `scanFrom`
-  // when none of them does.
-  const char* blank = nullptr;
-  const char* scanFrom = nullptr;
-  if (*after == ':') {
-    if (last.year == -1) return;  // no date to put the time on yet
-    if (!IsDigit(after[1]) || after[2] == '\0' || after[3] != ':' ||
-        !IsDigit(after[4])) {
-      return;
-    }
-    time.hour = first;
-    time.minute = ShortNumber(after + 1);
-    scanFrom = ReadDigits(after + 4, time.second);
-    if (!InRange(time)) return;
-    if (IsBlankOrTab(after[2])) blank = after + 2;
-  } else if (*after == '/' || *after == ' ') {
-    int32_t month = 0;
-    const char* timeField = nullptr;
-    if (*after == '/') {
-      if (!IsDigit(after[1])) return;
-      int32_t monthNumber = 0;
-      timeField = SkipToDigit(ReadDigits(after + 1, monthNumber));
-      if (*timeField == '\0') return;
-      scanFrom = ReadTimeField(timeField, time);
-      if (scanFrom == nullptr) return;
-      if (monthNumber < 1 || monthNumber > 12) return;
-      month = monthNumber - 1;
-    } else {
-      timeField = SkipToDigit(after + 1);
-      if (*timeField == '\0') return;
-      scanFrom = ReadTimeField(timeField, time);
-      if (scanFrom == nullptr) return;
-      // The month name begins three places after the day's first digit, as
-      // in a two-digit day and one blank. The time field lies at least two
-      // places after the anchor, so these three characters exist.
-      month = MatchMonth(anchor + 3);
-      if (month < 0) return;
-    }
-    last.year = InferYear(run, month);
-    last.month = month;
-    last.day = first;
-    const char* searchStart = anchor + 8;
-    if (searchStart < timeField) {
-      scanFrom = searchStart;
-    } else if (searchStart <= timeField + 1 && IsBlankOrTab(timeField[1])) {
-      blank = timeField + 1;
-    } else if (searchStart <= timeField + 4 && IsBlankOrTab(timeField[4])) {
-      blank = timeField + 4;
-    } else if (searchStart > scanFrom) {
-      scanFrom = searchStart;
-    }
-  } else {
-    return;
+  StampReading reading;
+  if (ReadBuiltInStamp(run.scan.LastStamp, line, reading)) {
+    ApplyStamp(run, reading);
   }
-  last.hour = time.hour;
-  last.minute = time.minute;
-  last.second = time.second;
-
-  // A line before the cut-off still moves the clock; only its event goes.
-  if (IsBeforeCutoff(last, run.settings.Cutoff)) return;
-
-  const char* text = blank;
-  if (text == nullptr) {
-    text = scanFrom;
-    while (*text != '\0' && !IsBlankOrTab(*text)) ++text;
-    if (*text == '\0') return;
-  }
-  while (IsBlankOrTab(*text)) ++text;
-  MatchEvent(run, text);
 }
 
 }  // namespace quendrax

@@ -4,12 +4,22 @@
 // and where the event text begins.
 #pragma once
 
-#include "driver/run.h"
-
 namespace quendrax {
 
-// Examines one zero-terminated log line in place. Updates LastStamp and,
-// when the line yields event text, hands it to MatchEvent.
+struct Run;
+
+// Examines one zero-terminated log line in place, from the left, without
+// copying it and without reading past its terminating zero.
+// - A date-header line (five '-' from its second character) sets the date
+//   of LastStamp with the time 00:00:00, unless that date is already there.
+// - A line with a timestamp sets LastStamp's time, and a dated one its date
+//   too, the year from today's date (run.clock, asked for each dated line):
+//   this year, or last year for a month still to come.
+// - Every other line is ignored: nothing changes, nothing is printed.
+// A stamped line dated before run.settings.CutoffDate keeps its stamp but
+// goes no further; otherwise the text after the blanks that follow the
+// time is handed to MatchEvent, so the line must satisfy MatchEvent's
+// precondition (LineSlack spare bytes after it).
 void ScanLogLine(Run& run, const char* line);
 
 }  // namespace quendrax

@@ -14,10 +14,12 @@
 #include <vector>
 
 #include "common/calendar.h"
+#include "common/log_time.h"
 #include "driver/run.h"
-#include "scan/log_time.h"
 #include "scan/match_event.h"
+#include "scan/pattern_index.h"
 #include "scan/scan_line.h"
+#include "test_util.h"
 
 namespace quendrax {
 namespace {
@@ -549,10 +551,10 @@ TEST(ChangeEvent, IntervalsOfLogLines) {
       p.event = static_cast<uint8_t>(i);
     }
     run->tables.PatternCount = 2;
-    IndexPatterns(run->tables);
+    IndexPatterns(run->tables, run->patternIndex);
     for (const std::string& line : c.lines) {
       if (!line.empty()) {
-        ScanLogLine(*run, line.c_str());
+        ScanLogLine(*run, test::WithLineSlack(line).c_str());
       } else if (run->account.OpenInterval.event != NoEvent) {
         CloseInterval(*run);
       }

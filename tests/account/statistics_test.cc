@@ -75,7 +75,7 @@ TEST(ComputeStatistics, KeepsOnlyTheWorkingHours) {
       if (kept) total += 100 + i + 1000;
       // Whatever was counted outside the window, its bar stays empty.
       for (int32_t r = 0; r < ChartRows; ++r) {
-        const ChartCell cell = run.stats.grid[i][r];
+        const ChartCell cell = run.stats.ChartGrid[i][r];
         if (!kept) {
           EXPECT_EQ(cell, (ChartCell{' ', Phone})) << "row " << r;
         } else {
@@ -157,7 +157,7 @@ TEST(FillChartGrid, StacksEachColumnFromTheLastEvent) {
       int32_t index = AddEvent(tables, e.graph, e.color);
       SlotsOf(tables, index)[c.column] = e.seconds;
     }
-    ChartGrid grid;
+    ChartColumns grid;
     for (auto& column : grid) column.fill(ChartCell{'?', 0xEE});
     FillChartGrid(tables, Phone, grid);
     for (int32_t i = 0; i < SlotCount; ++i) {
@@ -252,7 +252,9 @@ TEST(ComputeShares, PercentagesOfTheTotal) {
   }
 }
 
-TEST(ComputeStatistics, NothingCountedRemovesBothReports) {
+// The reports it leaves behind are the driver's to remove (the fault and
+// bad-input tests check that none is left after exit code 9).
+TEST(ComputeStatistics, NothingCountedEndsTheRun) {
   struct Case {
     const char* title;
     int32_t from, to;
@@ -278,9 +280,6 @@ TEST(ComputeStatistics, NothingCountedRemovesBothReports) {
     ASSERT_TRUE(test::FileExists(dir.File("quendrax.asc")));
     EXPECT_EQ(ComputeStatistics(run), ExitCode::NothingCounted);
     EXPECT_EQ(captured.Output(), "Can't find any valid log-file!\n");
-    EXPECT_FALSE(test::FileExists(dir.File("quendrax.asc")));
-    EXPECT_FALSE(test::FileExists(dir.File("quendrax.ans")));
-    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
   }
 }
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scan/log_time.h"
+#include "common/log_time.h"
 
 namespace quendrax {
 namespace {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "common/derive_path.h"
 #include "test_util.h"
 
 namespace quendrax {
@@ -124,6 +125,7 @@ std::unique_ptr<Loaded> Load(const std::string& config,
   auto l = std::make_unique<Loaded>();
   l->dir.Write("quendrax.cfg", config);
   l->captured.run.programPath = l->dir.File("quendrax");
+  l->captured.run.ConfigPath = DerivePath(l->captured.run.programPath, ".cfg");
   l->captured.run.tables.counterAllocationsLeft = allocations;
   l->code = LoadConfig(l->captured.run);
   l->out = l->captured.Output();
@@ -574,6 +576,7 @@ TEST(LoadConfig, FindsTheFileBesideTheProgram) {
     dir.Write("quendrax.cfg", "text=01\n* 0E Call CONNECT\n");
     test::CapturedRun captured;
     captured.run.programPath = dir.File(program);
+    captured.run.ConfigPath = DerivePath(captured.run.programPath, ".cfg");
     EXPECT_EQ(LoadConfig(captured.run), ExitCode::Ok) << program;
     EXPECT_EQ(captured.Output(), "") << program;
     EXPECT_EQ(captured.run.tables.colors.text, 0x11u) << program;
@@ -585,6 +588,7 @@ TEST(LoadConfig, MissingConfigurationEndsTheRun) {
   test::TempDir dir;
   test::CapturedRun captured;
   captured.run.programPath = dir.File("quendrax");
+  captured.run.ConfigPath = DerivePath(captured.run.programPath, ".cfg");
   EXPECT_EQ(LoadConfig(captured.run), ExitCode::NoConfig);
   EXPECT_EQ(captured.Output(),
             "Can't find " + dir.File("quendrax.cfg") + "!\n");
@@ -596,6 +600,7 @@ TEST(LoadConfig, DirectoryForConfigurationCannotBeOpened) {
   ASSERT_EQ(mkdir(dir.File("quendrax.cfg").c_str(), 0755), 0);
   test::CapturedRun captured;
   captured.run.programPath = dir.File("quendrax");
+  captured.run.ConfigPath = DerivePath(captured.run.programPath, ".cfg");
   EXPECT_EQ(LoadConfig(captured.run), ExitCode::ConfigUnreadable);
   EXPECT_EQ(captured.Output(), "Can't open " + dir.File("quendrax.cfg") +
                                    ", reason: Is a directory!\n");
@@ -611,6 +616,7 @@ TEST(LoadConfig, UnreadableConfigurationCannotBeOpened) {
   ASSERT_EQ(chmod(path.c_str(), 0), 0);
   test::CapturedRun captured;
   captured.run.programPath = dir.File("quendrax");
+  captured.run.ConfigPath = DerivePath(captured.run.programPath, ".cfg");
   EXPECT_EQ(LoadConfig(captured.run), ExitCode::ConfigUnreadable);
   EXPECT_EQ(captured.Output(), "Can't open " + path + ", reason: " +
                                    std::strerror(EACCES) + "!\n");

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -36,6 +37,7 @@ struct Reading {
   std::vector<std::string> lines;  // each up to its terminating zero
   std::string progress;            // what was printed for the percentage
   bool endIsFinal = false;         // after the end: false, an empty line, -1
+  int readError = 0;               // what EndInput gave
 };
 
 std::string ReadBack(std::FILE* stream) {
@@ -66,6 +68,7 @@ Reading ReadOpened(InputFile& file, bool showProgress,
               NextByte(*reader) == -1;
   }
   result.endIsFinal = settled;
+  result.readError = EndInput(*reader);
   result.progress = ReadBack(progress);
   std::fclose(progress);
   return result;
@@ -326,7 +329,12 @@ TEST(LineReader, AFailedReadEndsTheInputWithNothingStale) {
     EXPECT_EQ(r.lines, c.lines) << c.name;
     EXPECT_EQ(r.progress, c.progress) << c.name;
     EXPECT_TRUE(r.endIsFinal) << c.name;
+    EXPECT_EQ(r.readError, EIO) << c.name;
   }
+  // The read that finds the end is no failure, nor is an input that ends.
+  EXPECT_EQ(ReadContent("abc\n", true, 2).readError, 0);
+  EXPECT_EQ(ReadContent("abc\n", true, 1).readError, EIO);
+  EXPECT_EQ(ReadContent("abc\n", true).readError, 0);
 }
 
 TEST(LineReader, NextByteGivesUnsignedBytesThenTheEnd) {

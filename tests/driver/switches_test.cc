@@ -18,15 +18,15 @@ std::string Incorrect(const std::string& arg) {
   return "Incorrect switch \"" + arg + "\" ignored!\n";
 }
 
-std::string Show(const CutoffDate& d) {
+std::string Show(const CutoffDay& d) {
   return "(" + std::to_string(d.year) + ", " + std::to_string(d.month) + ", " +
          std::to_string(d.day) + ")";
 }
 
-constexpr CutoffDate NoCutoff{};
+constexpr CutoffDay NoCutoff{};
 // The cut-off of /d2 and /d7 on 1 March 1996.
-constexpr CutoffDate Feb28{96, 1, 28};
-constexpr CutoffDate Feb23{96, 1, 23};
+constexpr CutoffDay Feb28{96, 1, 28};
+constexpr CutoffDay Feb23{96, 1, 23};
 
 TEST(Switches, EachCaseGivesItsSettingAndMessage) {
   struct Case {
@@ -35,7 +35,7 @@ TEST(Switches, EachCaseGivesItsSettingAndMessage) {
     int32_t maxHours;
     int32_t workFrom;
     int32_t workTo;
-    CutoffDate cutoff;
+    CutoffDay cutoff;
   };
   const Case cases[] = {
       // /l: any letter case, either lead character, value glued on.
@@ -121,8 +121,8 @@ TEST(Switches, EachCaseGivesItsSettingAndMessage) {
     EXPECT_EQ(run.settings.MaxIntervalHours, c.maxHours) << label;
     EXPECT_EQ(run.settings.WorkFrom, c.workFrom) << label;
     EXPECT_EQ(run.settings.WorkTo, c.workTo) << label;
-    EXPECT_TRUE(run.settings.Cutoff == c.cutoff)
-        << label << ": " << Show(run.settings.Cutoff) << " instead of "
+    EXPECT_TRUE(run.settings.CutoffDate == c.cutoff)
+        << label << ": " << Show(run.settings.CutoffDate) << " instead of "
         << Show(c.cutoff);
     // Switches never count as named files.
     EXPECT_FALSE(run.settings.AnyFileNamed) << label;
@@ -134,7 +134,7 @@ TEST(Switches, CutoffForDaysCountsBackWithoutLeapYears) {
   struct Case {
     Date today;
     int32_t days;
-    CutoffDate expected;
+    CutoffDay expected;
   };
   const Case cases[] = {
       {{20, 9, 1996}, 1, {96, 8, 20}},   // today only
@@ -156,7 +156,7 @@ TEST(Switches, CutoffForDaysCountsBackWithoutLeapYears) {
       {{1, 3, 1996}, -2147483647 - 1, {96, 2, 2147483650}},
   };
   for (const Case& c : cases) {
-    CutoffDate got = CutoffForDays(c.today, c.days);
+    CutoffDay got = CutoffForDays(c.today, c.days);
     EXPECT_TRUE(got == c.expected)
         << c.today.day << "." << c.today.month << "." << c.today.year << " /d"
         << c.days << ": " << Show(got) << " instead of " << Show(c.expected);

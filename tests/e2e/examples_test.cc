@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "account/interval.h"
+#include "common/derive_path.h"
 #include "config/load_config.h"
 #include "scan/match_event.h"
+#include "scan/pattern_index.h"
 #include "scan/scan_line.h"
 #include "test_util.h"
 
@@ -192,8 +194,10 @@ void ScanExamples(const Case& c) {
   test::CapturedRun captured;
   Run& run = captured.run;
   run.programPath = dir.File("quendrax");
+  run.ConfigPath = DerivePath(run.programPath, ".cfg");
   run.clock.fixed = Today;
   ASSERT_EQ(LoadConfig(run), ExitCode::Ok);
+  IndexPatterns(run.tables, run.patternIndex);
   // A shipped configuration loads without a single complaint.
   EXPECT_EQ(captured.Output(), "");
   const EventTables& tables = run.tables;
@@ -227,7 +231,7 @@ void ScanExamples(const Case& c) {
 
       const Interval before = run.account.OpenInterval;
       const LogTime stampBefore = run.scan.LastStamp;
-      ScanLogLine(run, line.c_str());
+      ScanLogLine(run, test::WithLineSlack(line).c_str());
       const LogTime& stamp = run.scan.LastStamp;
 
       std::smatch m;
@@ -279,8 +283,8 @@ void ScanExamples(const Case& c) {
       }
       // The event that the line's own text reports with the interval that
       // was open before it, so that a line repeating the open event counts.
-      const int32_t chosen =
-          ChoosePattern(tables, before.event, line.c_str() + textStart);
+      const int32_t chosen = ChoosePattern(
+          tables, run.patternIndex, before.event, line.c_str() + textStart);
       const int32_t got = chosen < 0 ? NoEvent : tables.Patterns[chosen].event;
       EXPECT_EQ(got, want) << "reported "
                            << (got == NoEvent ? "nothing"

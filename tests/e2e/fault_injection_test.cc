@@ -98,24 +98,28 @@ TEST(FaultInjection, BrokenDiskEndsTheLogButKeepsWhatWasRead) {
   // 4096 of 4114 bytes after the first block.
   const std::string firstBlock = "\b\b\b99%";
 
+  // After the closing percentage, the log is named with the reason.
+  const std::string readFailed =
+      "Can't read node.log, reason: Input/output error\n";
   struct Case {
     const char* title;
     int32_t logReadsBeforeFailure;  // -1: the disk never breaks
     std::string progress;           // between "00%" and the closing "100%"
+    bool reported;                  // "Can't read ..." follows
     ExitCode code;
     Slots idle, call, mail;
     const char* endTime;  // of the report header, or nullptr
   };
   const Case cases[] = {
-      {"the disk holds", -1, firstBlock + "\b\b\b100%", ExitCode::Ok,
+      {"the disk holds", -1, firstBlock + "\b\b\b100%", false, ExitCode::Ok,
        HalfHours(14, 20), HalfHours(0, 10), HalfHours(10, 14),
        "End time:    1 Mar 1997 10:00:00\r\n"},
       // The cut line still moves the clock to 07:00, where Mail's interval
       // is closed; nothing of the second block, nor the first block again.
-      {"the second read fails", 1, firstBlock, ExitCode::Ok, Slots{},
+      {"the second read fails", 1, firstBlock, true, ExitCode::Ok, Slots{},
        HalfHours(0, 10), HalfHours(10, 14),
        "End time:    1 Mar 1997 07:00:00\r\n"},
-      {"the first read fails", 0, "", ExitCode::NothingCounted, Slots{},
+      {"the first read fails", 0, "", true, ExitCode::NothingCounted, Slots{},
        Slots{}, Slots{}, nullptr},
   };
   for (const Case& c : cases) {
@@ -123,11 +127,13 @@ TEST(FaultInjection, BrokenDiskEndsTheLogButKeepsWhatWasRead) {
     Node node;
     const std::string name = "node.log";
     node.dir.Write(name, log);
-    // The configuration goes through the same reader first, in one block.
+    // The configuration goes through the same reader first: one block and
+    // the read that finds its end.
     node.run.reader.readsBeforeFailure =
-        c.logReadsBeforeFailure < 0 ? -1 : 1 + c.logReadsBeforeFailure;
+        c.logReadsBeforeFailure < 0 ? -1 : 2 + c.logReadsBeforeFailure;
     EXPECT_EQ(node.Start({name}), c.code);
     std::string out = name + "  -  00%" + c.progress + "\b\b\b\b100%\n";
+    if (c.reported) out += readFailed;
     if (c.code == ExitCode::NothingCounted) out += NothingCounted;
     EXPECT_EQ(node.captured.Output(), out);
     EXPECT_EQ(node.CountersOf(Idle), c.idle);
@@ -144,18 +150,35 @@ TEST(FaultInjection, BrokenDiskEndsTheLogButKeepsWhatWasRead) {
   }
 }
 
-TEST(FaultInjection, BrokenDiskUnderTheConfigurationLeavesNoEvents) {
-  // The configuration's one read fails: its file reads as empty, every log
-  // read fails too, and the run ends as one that found nothing.
-  Node node;
-  const std::string name = "node.log";
-  node.dir.Write(name, Log);
-  node.run.reader.readsBeforeFailure = 0;
-  EXPECT_EQ(node.Start({name}), ExitCode::NothingCounted);
-  EXPECT_EQ(node.captured.Output(),
-            name + "  -  00%\b\b\b\b100%\n" + NothingCounted);
-  EXPECT_EQ(node.run.tables.EventCount, 0);
-  EXPECT_FALSE(node.AnyReportLeft());
+TEST(FaultInjection, BrokenDiskUnderTheConfigurationEndsTheRun) {
+  // A configuration that cannot be read is not taken for an empty one: the
+  // run ends as for one that cannot be opened, before any log is read. The
+  // lines read before the failure are still judged.
+  struct Case {
+    const char* title;
+    std::string config;
+    int32_t readsBeforeFailure;
+    std::string before;  // messages of the lines read before the failure
+  };
+  const std::string faulty = "x\n";
+  const std::string second(BlockSize - faulty.size(), '\n');
+  const Case cases[] = {
+      {"the first read fails", Config, 0, ""},
+      {"the second read fails", faulty + second + Config, 1,
+       "Incorrect line in config ignored:\nx\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    Node node(c.config.c_str());
+    const std::string name = "node.log";
+    node.dir.Write(name, Log);
+    node.run.reader.readsBeforeFailure = c.readsBeforeFailure;
+    EXPECT_EQ(node.Start({name}), ExitCode::ConfigUnreadable);
+    EXPECT_EQ(node.captured.Output(), c.before + "Can't read " +
+                                          node.dir.File("quendrax.cfg") +
+                                          ", reason: Input/output error!\n");
+    EXPECT_FALSE(node.AnyReportLeft());
+  }
 }
 
 TEST(FaultInjection, NoMemoryForCountersEndsTheRunBeforeAnyLog) {

@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "account/interval.h"
+#include "common/derive_path.h"
 #include "config/load_config.h"
 #include "driver/driver.h"
 #include "driver/line_reader.h"
 #include "driver/run.h"
 #include "platform/file.h"
+#include "scan/pattern_index.h"
 #include "scan/scan_line.h"
 #include "test_util.h"
 
@@ -92,8 +94,10 @@ TEST(ScanE2e, CountersOfTwoLogsReadPhaseByPhase) {
   test::CapturedRun captured;
   quendrax::Run& run = captured.run;
   run.programPath = folder.dir.File("quendrax");
+  run.ConfigPath = DerivePath(run.programPath, ".cfg");
   run.clock.fixed = LogDate;
   ASSERT_EQ(LoadConfig(run), ExitCode::Ok);
+  IndexPatterns(run.tables, run.patternIndex);
   ASSERT_EQ(run.tables.EventCount, 3);
   for (const std::string& path : {folder.first, folder.second}) {
     InputFile file;

@@ -97,7 +97,7 @@ struct Chart {
     k.text = 0x1E;
     k.tear = 0x1F;
     k.hour = 0x1B;
-    for (auto& column : run.stats.grid) column.fill(ChartCell{' ', 0x10});
+    for (auto& column : run.stats.ChartGrid) column.fill(ChartCell{' ', 0x10});
     run.report.ascName = dir.File("q.asc");
     run.report.ansName = dir.File("q.ans");
   }
@@ -115,10 +115,10 @@ struct Chart {
     }
   }
   ExitCode Write() {
-    run.report.asc = std::fopen(run.report.ascName.c_str(), "wb");
-    run.report.ans = std::fopen(run.report.ansName.c_str(), "wb");
-    EXPECT_NE(run.report.asc, nullptr);
-    EXPECT_NE(run.report.ans, nullptr);
+    run.report.ReportAsc = std::fopen(run.report.ascName.c_str(), "wb");
+    run.report.ReportAns = std::fopen(run.report.ansName.c_str(), "wb");
+    EXPECT_NE(run.report.ReportAsc, nullptr);
+    EXPECT_NE(run.report.ReportAns, nullptr);
     run.report.CurrentAttr = 0x1E;  // the text colour of the header
     return WriteChart(run);
   }
@@ -166,8 +166,8 @@ TEST(WriteChart, WindowWidensColumnsAndNumbersTheHours) {
     chart.run.settings.WorkTo = c.to;
     // The top row names its column; the row below it is dotted.
     for (int32_t i = 0; i < SlotCount; ++i) {
-      chart.run.stats.grid[i][19] = {static_cast<uint8_t>('0' + i), 0x1E};
-      chart.run.stats.grid[i][18] = {'.', 0x1E};
+      chart.run.stats.ChartGrid[i][19] = {static_cast<uint8_t>('0' + i), 0x1E};
+      chart.run.stats.ChartGrid[i][18] = {'.', 0x1E};
     }
     chart.AddEvent(' ', 0x10, "Free", 0);
     chart.run.stats.TotalSeconds = 3600;

@@ -42,19 +42,19 @@ std::string Contents(std::FILE* file) {
 // write.
 struct StreamReport {
   StreamReport() {
-    report.asc = std::tmpfile();
-    report.ans = std::tmpfile();
-    report.ascName = "report.asc";
-    report.ansName = "report.ans";
+    report.ReportAsc = std::tmpfile();
+    report.ReportAns = std::tmpfile();
+    report.ascName = "report.ReportAsc";
+    report.ansName = "report.ReportAns";
   }
   ~StreamReport() {
-    if (report.asc != nullptr) std::fclose(report.asc);
-    if (report.ans != nullptr) std::fclose(report.ans);
+    if (report.ReportAsc != nullptr) std::fclose(report.ReportAsc);
+    if (report.ReportAns != nullptr) std::fclose(report.ReportAns);
   }
   StreamReport(const StreamReport&) = delete;
   StreamReport& operator=(const StreamReport&) = delete;
-  std::string Asc() { return Contents(report.asc); }
-  std::string Ans() { return Contents(report.ans); }
+  std::string Asc() { return Contents(report.ReportAsc); }
+  std::string Ans() { return Contents(report.ReportAns); }
   ReportFiles report;
 };
 
@@ -250,8 +250,9 @@ TEST(WriteReportHeader, StartAndEndTime) {
     run.scan.FirstStamp = c.first;
     run.scan.LastStamp = c.last;
     WriteReportHeader(run);
-    EXPECT_EQ(Contents(run.report.asc), c.lines);
-    EXPECT_EQ(Contents(run.report.ans), std::string(c.ansPrefix) + c.lines);
+    EXPECT_EQ(Contents(run.report.ReportAsc), c.lines);
+    EXPECT_EQ(Contents(run.report.ReportAns),
+              std::string(c.ansPrefix) + c.lines);
     EXPECT_EQ(run.report.CurrentAttr, static_cast<TextAttr>(c.text));
     EXPECT_EQ(captured.Output(), "");
     std::swap(run.report, files.report);

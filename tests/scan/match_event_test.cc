@@ -15,6 +15,7 @@
 #include "driver/line_reader.h"
 #include "driver/run.h"
 #include "platform/file.h"
+#include "scan/pattern_index.h"
 #include "scan/scan_line.h"
 #include "test_util.h"
 
@@ -40,7 +41,6 @@ void AddPattern(EventTables& t, const Pat& p) {
   e.length = static_cast<uint8_t>(p.fragment.size());
   e.event = p.event;
   e.requiredGraph = p.required;
-  IndexPatterns(t);
 }
 
 // Idle, Call and Fax, with counters, and the given patterns.
@@ -206,7 +206,9 @@ TEST(ChoosePattern, LongestEligibleAtTheStart) {
   for (const Case& c : cases) {
     auto run = std::make_unique<quendrax::Run>();
     Configure(run->tables, c.patterns);
-    EXPECT_EQ(ChoosePattern(run->tables, c.openEvent, c.text.c_str()),
+    IndexPatterns(run->tables, run->patternIndex);
+    EXPECT_EQ(ChoosePattern(run->tables, run->patternIndex, c.openEvent,
+                            c.text.c_str()),
               c.expected)
         << c.label;
   }
@@ -236,14 +238,19 @@ TEST(ChoosePattern, AllSixtyFourPatternsTakePart) {
     auto run = std::make_unique<quendrax::Run>();
     Configure(run->tables, c.patterns);
     run->tables.PatternCount = c.patternCount;
-    IndexPatterns(run->tables);
-    EXPECT_EQ(ChoosePattern(run->tables, NoEvent, c.text.c_str()), c.expected)
+    IndexPatterns(run->tables, run->patternIndex);
+    EXPECT_EQ(
+        ChoosePattern(run->tables, run->patternIndex, NoEvent, c.text.c_str()),
+        c.expected)
         << c.label;
   }
 }
 
 void ScanAll(Run& run, const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) ScanLogLine(run, line.c_str());
+  IndexPatterns(run.tables, run.patternIndex);
+  for (const std::string& line : lines) {
+    ScanLogLine(run, test::WithLineSlack(line).c_str());
+  }
 }
 
 // The whole road of a line: what the last of `lines` leaves open, and the
@@ -370,6 +377,7 @@ TEST(MatchEvent, CutLineNeverMatchesAFragmentEndingInALineFeed) {
   };
   for (const auto& e : expected) {
     ASSERT_TRUE(ReadLine(run->reader));
+    IndexPatterns(run->tables, run->patternIndex);
     ScanLogLine(*run, run->reader.LineBuffer.data());
     EXPECT_EQ(run->scan.LastStamp, e.last);
     EXPECT_EQ(run->account.OpenInterval.event, e.open);

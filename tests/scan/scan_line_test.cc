@@ -20,6 +20,7 @@
 
 #include "driver/run.h"
 #include "scan/match_event.h"
+#include "scan/pattern_index.h"
 
 namespace quendrax {
 namespace {
@@ -29,8 +30,8 @@ constexpr LogTime Sep20{96, 8, 20, 0, 0, 0};      // after a header
 constexpr LogTime Earlier{96, 7, 3, 11, 11, 11};  // 3 Aug 1996 11:11:11
 constexpr Date Sep1996{20, 9, 1996};
 constexpr Date Mar1997{20, 3, 1997};
-constexpr CutoffDate NoCutoff{};
-constexpr CutoffDate Sep15{96, 8, 15};
+constexpr CutoffDay NoCutoff{};
+constexpr CutoffDay Sep15{96, 8, 15};
 
 void AddEvent(EventTables& t, uint8_t graph, const char* name) {
   EventType& e = t.Events[t.EventCount++];
@@ -49,7 +50,6 @@ void AddPattern(EventTables& t, const std::string& fragment, uint8_t event) {
   p.length = static_cast<uint8_t>(fragment.size());
   p.event = event;
   p.requiredGraph = NoRequirement;
-  IndexPatterns(t);
 }
 
 // Event 0 for exactly `eventText` (when given), event 1 for any character
@@ -63,11 +63,13 @@ void ConfigureWitness(EventTables& t, const std::string& line,
   for (char c : seen) AddPattern(t, std::string(1, c), 1);
 }
 
-// Scans `line` from a buffer of exactly its size, so that a read past its
-// terminator is caught by the address sanitizer.
+// Scans `line` from a buffer of exactly its size and the reader's spare
+// bytes, so that a read past them is caught by the address sanitizer.
 void Scan(Run& run, const std::string& line) {
+  IndexPatterns(run.tables, run.patternIndex);
   std::vector<char> exact(line.begin(), line.end());
   exact.push_back('\0');
+  exact.resize(exact.size() + LineSlack, '\x7f');
   ScanLogLine(run, exact.data());
 }
 
@@ -77,14 +79,14 @@ struct Case {
   LogTime after;          // LastStamp afterwards
   const char* eventText;  // nullptr: the line reports nothing
   Date today = Sep1996;
-  CutoffDate cutoff = NoCutoff;
+  CutoffDay cutoff = NoCutoff;
 };
 
 void RunCases(const Case* begin, const Case* end) {
   for (const Case* c = begin; c != end; ++c) {
     auto run = std::make_unique<quendrax::Run>();
     run->clock.fixed = c->today;
-    run->settings.Cutoff = c->cutoff;
+    run->settings.CutoffDate = c->cutoff;
     run->scan.LastStamp = c->before;
     ConfigureWitness(run->tables, c->line, c->eventText);
     Scan(*run, c->line);

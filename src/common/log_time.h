@@ -1,5 +1,5 @@
-// A date and time of day as the scan knows it, and the two stamps that live
-// for the whole run.
+// A date and time of day as the logs give it: the stamps of the scan, the
+// ends of an interval, the start and end times of the report.
 #pragma once
 
 #include <cstdint>
@@ -22,10 +22,5 @@ inline void PrintTo(const LogTime& t, std::ostream* os) {
   *os << t.year << '/' << t.month << '/' << t.day << ' ' << t.hour << ':'
       << t.minute << ':' << t.second;
 }
-
-struct ScanState {
-  LogTime LastStamp;   // the most recent accepted header or timestamp
-  LogTime FirstStamp;  // the first event of the run; set once
-};
 
 }  // namespace quendrax
