@@ -200,7 +200,7 @@ Figures FiguresOf(const EventTables& tables) {
 // The grid as the stacking rule gives it: the last event at the bottom,
 // each band from R(below) to R(below + s) - 1.
 ChartColumns ExpectedGrid(const EventTables& tables, uint8_t phone) {
-  ChartColumns ChartGrid;
+  ChartColumns grid;
   for (int32_t c = 0; c < SlotCount; ++c) {
     auto& cells = grid[static_cast<size_t>(c)];
     int64_t total = 0;
@@ -265,8 +265,8 @@ ExpectedReport ExpectedChart(const Run& run, const Figures& f) {
     }
     for (int32_t c = 2 * from; c < 2 * to; ++c) {
       const ChartCell& cell =
-          run.stats
-              .grid[static_cast<size_t>(c % SlotCount)][static_cast<size_t>(r)];
+          run.stats.ChartGrid[static_cast<size_t>(c % SlotCount)]
+                             [static_cast<size_t>(r)];
       for (int32_t i = 0; i < width; ++i) out.Cell(cell.ch, cell.attr);
     }
     out.Text(label ? " \xC5" : " \xB3", coord);
@@ -444,7 +444,7 @@ void CheckReport(const Run& run, const std::string& asc,
                  "hour %d outside the window holds time", h);
     }
   }
-  const ChartColumns ChartGrid =
+  const ChartColumns grid =
       ExpectedGrid(tables, static_cast<uint8_t>(tables.colors.phone));
   for (int32_t c = 0; c < SlotCount; ++c) {
     for (int32_t r = 0; r < ChartRows; ++r) {
