@@ -141,17 +141,17 @@ int32_t ShortNumber(const char* p) {
 }
 
 // The "hh:mm:ss" field of the dated layouts, starting at its first digit:
-// digits at 0, 3 and 6, colons at 2 and 5. False when the field does not
-// fit or is out of range.
-bool ReadTimeField(const char* p, TimeOfDay& t) {
+// digits at 0, 3 and 6, colons at 2 and 5. Returns the end of its seconds,
+// or nullptr when the field does not fit or is out of range.
+const char* ReadTimeField(const char* p, TimeOfDay& t) {
   if (p[1] == '\0' || p[2] != ':' || !IsDigit(p[3]) || p[4] == '\0' ||
       p[5] != ':' || !IsDigit(p[6])) {
-    return false;
+    return nullptr;
   }
   t.hour = ShortNumber(p);
   t.minute = ShortNumber(p + 3);
-  ReadDigits(p + 6, t.second);
-  return InRange(t);
+  const char* end = ReadDigits(p + 6, t.second);
+  return InRange(t) ? end : nullptr;
 }
 
 bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
@@ -178,7 +178,28 @@ struct StampReading {
   TimeOfDay time;      // in range
   // The event text follows the first blank or tab from here.
   const char* searchFrom = nullptr;
+  // The time field just read, from its first character to the end of its
+  // seconds: only the places in `open` (the ones its shape leaves
+  // untested, or nullptr) can hold a blank there, so the search for the
+  // blank need not look at the rest of it again.
+  const char* fieldStart = nullptr;
+  const char* fieldEnd = nullptr;
+  std::array<const char*, 2> open{};  // in the order of the line
 };
+
+// The first blank or tab at or after the reading's search start, or
+// nullptr when the line has none.
+const char* FindBlank(const StampReading& reading) {
+  const char* p = reading.searchFrom;
+  if (p >= reading.fieldStart && p < reading.fieldEnd) {
+    for (const char* place : reading.open) {
+      if (place != nullptr && place >= p && IsBlankOrTab(*place)) return place;
+    }
+    p = reading.fieldEnd;
+  }
+  while (*p != '\0' && !IsBlankOrTab(*p)) ++p;
+  return *p != '\0' ? p : nullptr;
+}
 
 // The timestamp layouts that need no configuration. A line selects one by
 // the byte that follows its first number (the number at its first digit,
@@ -202,11 +223,20 @@ constexpr BuiltInLayout BuiltInLayouts[] = {
     {' ', DateField::MonthName, 8},    // "20 Sep 14:23:45 Connect"
 };
 
-const BuiltInLayout* BuiltInLayoutFor(char follower) {
-  for (const BuiltInLayout& layout : BuiltInLayouts) {
-    if (layout.follower == follower) return &layout;
+// The row of each follower byte, or -1: one lookup per line.
+constexpr std::array<int8_t, 256> LayoutByFollower = [] {
+  std::array<int8_t, 256> rows{};
+  rows.fill(-1);
+  for (size_t i = 0; i < std::size(BuiltInLayouts); ++i) {
+    rows[static_cast<uint8_t>(BuiltInLayouts[i].follower)] =
+        static_cast<int8_t>(i);
   }
-  return nullptr;
+  return rows;
+}();
+
+const BuiltInLayout* BuiltInLayoutFor(char follower) {
+  const int8_t row = LayoutByFollower[static_cast<uint8_t>(follower)];
+  return row >= 0 ? &BuiltInLayouts[static_cast<size_t>(row)] : nullptr;
 }
 
 // Reads the line with the built-in layout that its first number selects.
@@ -223,6 +253,7 @@ bool ReadBuiltInStamp(const LogTime& last, const char* line,
   reading.searchFrom = anchor + layout->textSearchFrom;
 
   TimeOfDay& time = reading.time;
+  const char* timeField = nullptr;
   switch (layout->date) {
     case DateField::None:
       if (last.year == -1) return false;  // no date to put the time on yet
@@ -234,22 +265,28 @@ bool ReadBuiltInStamp(const LogTime& last, const char* line,
       }
       time.hour = first;
       time.minute = ShortNumber(after + 1);
-      ReadDigits(after + 4, time.second);
+      reading.fieldStart = anchor;
+      reading.fieldEnd = ReadDigits(after + 4, time.second);
+      reading.open = {after + 2, nullptr};
       reading.dated = false;
       return InRange(time);
     case DateField::MonthNumber: {
       if (!IsDigit(after[1])) return false;
       int32_t monthNumber = 0;
-      const char* timeField = SkipToDigit(ReadDigits(after + 1, monthNumber));
-      if (*timeField == '\0' || !ReadTimeField(timeField, time)) return false;
+      timeField = SkipToDigit(ReadDigits(after + 1, monthNumber));
+      if (*timeField == '\0') return false;
+      reading.fieldEnd = ReadTimeField(timeField, time);
+      if (reading.fieldEnd == nullptr) return false;
       // A month outside 1..12 names no month: the line is not a stamp.
       if (monthNumber < 1 || monthNumber > 12) return false;
       reading.month = monthNumber - 1;
       break;
     }
     case DateField::MonthName: {
-      const char* timeField = SkipToDigit(after + 1);
-      if (*timeField == '\0' || !ReadTimeField(timeField, time)) return false;
+      timeField = SkipToDigit(after + 1);
+      if (*timeField == '\0') return false;
+      reading.fieldEnd = ReadTimeField(timeField, time);
+      if (reading.fieldEnd == nullptr) return false;
       // The time field lies at least two places after the anchor, so the
       // three characters of the month name exist.
       reading.month = MatchMonth(anchor + 3);
@@ -259,6 +296,8 @@ bool ReadBuiltInStamp(const LogTime& last, const char* line,
   }
   // A dated line's time field starts two places after the anchor or
   // later and is seven places long, so the search starts inside the line.
+  reading.fieldStart = timeField;
+  reading.open = {timeField + 1, timeField + 4};
   reading.dated = true;
   reading.day = first;
   return true;
@@ -280,9 +319,8 @@ void ApplyStamp(Run& run, const StampReading& reading) {
   // A line before the cut-off still moves the clock; only its event goes.
   if (IsBeforeCutoff(last, run.settings.CutoffDate)) return;
 
-  const char* text = reading.searchFrom;
-  while (*text != '\0' && !IsBlankOrTab(*text)) ++text;
-  if (*text == '\0') return;
+  const char* text = FindBlank(reading);
+  if (text == nullptr) return;
   while (IsBlankOrTab(*text)) ++text;
   MatchEvent(run, text);
 }

@@ -246,6 +246,39 @@ TEST(ScanLogLine, DatedLayoutShapes) {
   RunCases(std::begin(cases), std::end(cases));
 }
 
+// The event text follows the first blank or tab from the search start (the
+// first digit of a time-only line, eight places after the first digit of a
+// dated one). Inside the time field only the places that its shape leaves
+// untested can hold that blank; one of them before the search start does
+// not count.
+TEST(ScanLogLine, EventTextSearchThroughTheTimeField) {
+  const Case cases[] = {
+      // Time-only: the place after the minute's first digit.
+      {"14:2 :45 x\n", Earlier, {96, 7, 3, 14, 2, 45}, ":45 x\n"},
+      {"14:2\t:45 x\n", Earlier, {96, 7, 3, 14, 2, 45}, ":45 x\n"},
+      {"14:23:45 x\n", Earlier, {96, 7, 3, 14, 23, 45}, "x\n"},
+      // Dated: the places after the hour's and the minute's first digits.
+      {"20 Sep 1 :23:45 text\n",
+       Earlier,
+       {96, 8, 20, 1, 23, 45},
+       ":23:45 text\n"},
+      {"20 Sep 14:2 :45 text\n", Earlier, {96, 8, 20, 14, 2, 45}, ":45 text\n"},
+      {"20 Sep 1\t:2 :45 text\n",
+       Earlier,
+       {96, 8, 20, 1, 2, 45},
+       ":2 :45 text\n"},
+      // A three-digit day moves the search start past the first open place.
+      {"120/9 1 :23:45 x\n", Earlier, {96, 8, 120, 1, 23, 45}, "x\n"},
+      {"120/9 14:2 :45 x\n", Earlier, {96, 8, 120, 14, 2, 45}, ":45 x\n"},
+      // A search start before the time field finds the blanks before it.
+      {"1/2      14:23:45 text\n",
+       Earlier,
+       {96, 1, 1, 14, 23, 45},
+       "14:23:45 text\n"},
+  };
+  RunCases(std::begin(cases), std::end(cases));
+}
+
 TEST(ScanLogLine, HeaderDates) {
   const Case cases[] = {
       {" ----- 29 Feb 1996\n", Earlier, Earlier, nullptr},
@@ -299,7 +332,7 @@ TEST(ScanLogLine, HeaderDates) {
        {96, 8, 20, 14, 23, 45},
        nullptr},
       {"----------  Fri 20 Sep 1996, start\n",
-       {96, 8, 19, 14, 23, 45},
+       {96, 7, 3, 14, 23, 45},
        {96, 8, 20, 0, 0, 0},
        nullptr},
       {"----------  Fri 20 Sep 1996, start\n",
