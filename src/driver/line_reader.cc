@@ -19,9 +19,10 @@ constexpr char CtrlZ = '\x1a';
 
 void PrintProgress(LineReader& reader) {
   const InputFile& input = *reader.input;
-  // A file of unknown length (a pipe, a /proc file) is shown as complete
-  // rather than divided by zero.
-  uint64_t percent = 100;
+  // An input whose length reads as 0 but which delivers bytes (a pipe,
+  // /dev/stdin, a /proc file) has no known length: it shows 00 until the
+  // driver's closing 100%.
+  uint64_t percent = 0;
   if (input.length > 0) {
     percent = static_cast<uint64_t>(input.position) * 100 /
               static_cast<uint64_t>(input.length);
