@@ -1,8 +1,10 @@
-// Run settings: what the switches set. Filled by the command-line pass and
-// only read afterwards.
+// Run settings: what the switches and long options set. Filled by the
+// command-line pass and only read afterwards.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace quendrax {
 
@@ -24,6 +26,16 @@ struct RunSettings {
   CutoffDay CutoffDate;           // /d
   bool AnyFileNamed = false;      // a non-switch argument was given
   bool AnyFileExists = false;     // ... and at least one of them exists
+  // --config FILE: the configuration's path as given; none: beside the
+  // program.
+  std::optional<std::string> ConfigFile;
+  // --report BASE: the reports are BASE.asc and BASE.ans; none: beside the
+  // program.
+  std::optional<std::string> ReportBase;
+  bool Quiet = false;        // --quiet: no progress line per log
+  bool Trace = false;        // --trace: one line per log line instead
+  bool ShowHelp = false;     // --help: the usage and the long options only
+  bool ShowVersion = false;  // --version: the version and notice lines only
 };
 
 }  // namespace quendrax

@@ -4,14 +4,13 @@
 
 #include "driver/driver.h"
 
-#include <cctype>
 #include <cerrno>
+#include <cinttypes>
 
 #include "account/interval.h"
 #include "account/statistics.h"
 #include "common/calendar.h"
 #include "common/derive_path.h"
-#include "common/numbers.h"
 #include "config/load_config.h"
 #include "platform/file.h"
 #include "report/chart_layout.h"
@@ -23,36 +22,71 @@ namespace quendrax {
 
 namespace {
 
-bool IsSwitch(const char* arg) { return arg[0] == '-' || arg[0] == '/'; }
-
-void ReportBadSwitch(Run& run, const char* arg) {
-  std::fprintf(run.out, "Incorrect switch \"%s\" ignored!\n", arg);
+// A pattern's text as it is written in the configuration: a line feed as
+// \n and a backslash as \\.
+void PrintFragment(std::FILE* out, const EventPattern& pattern) {
+  std::fputc('"', out);
+  for (int32_t i = 0; i < pattern.length; ++i) {
+    const char c = pattern.fragment[static_cast<size_t>(i)];
+    if (c == '\n') {
+      std::fputs("\\n", out);
+    } else if (c == '\\') {
+      std::fputs("\\\\", out);
+    } else {
+      std::fputc(c, out);
+    }
+  }
+  std::fputc('"', out);
 }
 
-void ApplyWorkWindow(Run& run, const char* arg) {
-  const char* value = arg + 2;
-  const char* dash = value;
-  while (*dash != '\0' && *dash != '-') ++dash;
-  if (*dash == '\0') {
-    ReportBadSwitch(run, arg);
-    return;
+// One line of --trace: where the line stands, what kind of line it is with
+// the date (and time) read, and what became of its event.
+void PrintTraceLine(Run& run, const char* name, uint64_t lineNumber,
+                    const LineScan& scan) {
+  std::FILE* out = run.out;
+  std::fprintf(out, "%s:%" PRIu64 ": ", name, lineNumber);
+  const LogTime& t = scan.stamp;
+  switch (scan.kind) {
+    case LineKind::Neither:
+      std::fputs("neither", out);
+      break;
+    case LineKind::Header:
+      std::fprintf(out, "header %d %s %d", t.day,
+                   MonthNames[static_cast<size_t>(t.month)], t.year + 1900);
+      break;
+    case LineKind::Timestamp:
+      std::fprintf(out, "time %d %s %d %02d:%02d:%02d", t.day,
+                   MonthNames[static_cast<size_t>(t.month)], t.year + 1900,
+                   t.hour, t.minute, t.second);
+      break;
   }
-  // BB stops at the dash, or is negative when the dash comes first.
-  int32_t from = 0;
-  int32_t to = 0;
-  ReadDecimal(value, from);
-  ReadDecimal(dash + 1, to);
-  if (from < 0 || from > 23 || to < 0 || to > 23) {
-    ReportBadSwitch(run, arg);
-    run.settings.WorkFrom = 0;
-    run.settings.WorkTo = 0;
-    return;
+  const int32_t pattern = scan.match.pattern;
+  if (scan.kind != LineKind::Timestamp) {
+    std::fputs(": nothing changed\n", out);
+  } else if (scan.beforeCutoff) {
+    std::fputs(": before the cut-off, nothing changed\n", out);
+  } else if (pattern < 0) {
+    std::fputs(": no pattern, nothing changed\n", out);
+  } else {
+    const EventPattern& chosen =
+        run.tables.Patterns[static_cast<size_t>(pattern)];
+    const char* event =
+        run.tables.Events[static_cast<size_t>(chosen.event)].name.data();
+    if (scan.match.changed) {
+      std::fprintf(out, ": starts %s by ", event);
+      PrintFragment(out, chosen);
+      std::fputc('\n', out);
+    } else {
+      std::fputs(": ", out);
+      PrintFragment(out, chosen);
+      std::fprintf(out, " keeps %s, nothing changed\n", event);
+    }
   }
-  run.settings.WorkFrom = from;
-  run.settings.WorkTo = to;
 }
 
-// Reads one log through the line reader, line by line into the scan.
+// Reads one log through the line reader, line by line into the scan. The
+// progress line goes when --quiet or --trace is given; --trace puts a line
+// for every log line in its place.
 void ReadLog(Run& run, const char* name) {
   InputFile file;
   if (!OpenForReading(name, file)) {
@@ -61,15 +95,29 @@ void ReadLog(Run& run, const char* name) {
                  ErrorText(error));
     return;
   }
-  StartInput(run.reader, file, /*showProgress=*/true, run.out);
-  std::fprintf(run.out, "%s  -  00%%", name);
-  FlushProgress(run.reader);
-  while (ReadLine(run.reader)) ScanLogLine(run, run.reader.LineBuffer.data());
+  const RunSettings& settings = run.settings;
+  const bool progress = !settings.Quiet && !settings.Trace;
+  StartInput(run.reader, file, progress, run.out);
+  if (progress) {
+    std::fprintf(run.out, "%s  -  00%%", name);
+    FlushProgress(run.reader);
+  }
+  if (settings.Trace) {
+    uint64_t lineNumber = 0;
+    while (ReadLine(run.reader)) {
+      const LineScan scan = ScanLogLine(run, run.reader.LineBuffer.data());
+      PrintTraceLine(run, name, ++lineNumber, scan);
+    }
+  } else {
+    while (ReadLine(run.reader)) {
+      ScanLogLine(run, run.reader.LineBuffer.data());
+    }
+  }
   // A read that failed part-way ends the log there: what was read counts.
   if (run.account.OpenInterval.event != NoEvent) CloseInterval(run);
   const int readError = EndInput(run.reader);
   CloseInput(file);
-  std::fprintf(run.out, "\b\b\b\b100%%\n");
+  if (progress) std::fprintf(run.out, "\b\b\b\b100%%\n");
   if (readError != 0) {
     std::fprintf(run.out, "Can't read %s, reason: %s\n", name,
                  ErrorText(readError));
@@ -78,91 +126,32 @@ void ReadLog(Run& run, const char* name) {
 
 }  // namespace
 
-CutoffDay CutoffForDays(const Date& today, int32_t days) {
-  int32_t year = today.year - 1900;
-  int32_t month = today.month - 1;
-  int64_t day = int64_t{today.day} - (int64_t{days} - 1);
-  // Twelve steps back always add 365 days and take one year: take whole
-  // years at once, so that a count of a billion days costs nothing.
-  if (day <= -365) {
-    int64_t years = -day / 365;
-    day += years * 365;
-    year -= static_cast<int32_t>(years);
-  }
-  while (day <= 0) {
-    if (--month < 0) {
-      month = 11;
-      --year;
-    }
-    day += DaysInMonth[static_cast<size_t>(month)];
-  }
-  return CutoffDay{year, month, day};
-}
-
-void ApplySwitch(Run& run, const char* arg) {
-  const char letter =
-      static_cast<char>(std::tolower(static_cast<unsigned char>(arg[1])));
-  const char* value = arg[1] != '\0' ? arg + 2 : arg + 1;
-  int32_t number = 0;
-  switch (letter) {
-    case 'l':
-      ReadDecimal(value, number);
-      if (number == 0) {
-        ReportBadSwitch(run, arg);
-        run.settings.MaxIntervalHours = 23;
-      } else {
-        run.settings.MaxIntervalHours = number;
-      }
-      return;
-    case 'w':
-      ApplyWorkWindow(run, arg);
-      return;
-    case 'd':
-      ReadDecimal(value, number);
-      if (number == 0) {
-        ReportBadSwitch(run, arg);
-      } else {
-        run.settings.CutoffDate = CutoffForDays(Today(run.clock), number);
-      }
-      return;
-    default:
-      ReportBadSwitch(run, arg);
-      return;
-  }
-}
-
-void PrintUsage(std::FILE* out, bool anyFileNamed) {
-  if (anyFileNamed) std::fputs("ERROR: No files found!\n\n", out);
-  std::fputs(
-      "Quendrax ver 0.6   Sep 20 1996\n"
-      "(c) The Quendrax authors. Freeware, use at your own risk.\n"
-      "Usage: quendrax [<switches>] <logfile> [<logfile> ...]\n"
-      "See quendrax.cfg example\n"
-      "  Switches:\n"
-      "/lN     - ignore events more then N houres (default 23, -1 to "
-      "disable)\n"
-      "          (use if your date can jumps);\n"
-      "/wBB-EE - set work time for your BBS from BB to EE hours;\n"
-      "/dNN    - calculate statistics only for last NN days (from today).\n",
-      out);
-}
-
 ExitCode RunProgram(Run& run, int argc, const char* const* argv) {
-  for (int i = 1; i < argc; ++i) {
-    const char* arg = argv[i];
-    if (IsSwitch(arg)) {
+  for (ArgumentWalk walk; walk.next < argc;) {
+    const Argument arg = NextArgument(walk, argc, argv);
+    if (arg.kind == ArgumentKind::Switch) {
       ApplySwitch(run, arg);
     } else {
       run.settings.AnyFileNamed = true;
-      if (PathExists(arg)) run.settings.AnyFileExists = true;
+      if (PathExists(arg.text)) run.settings.AnyFileExists = true;
     }
+  }
+  if (run.settings.ShowHelp) {
+    PrintHelp(run.out);
+    return ExitCode::Ok;
+  }
+  if (run.settings.ShowVersion) {
+    PrintVersion(run.out);
+    return ExitCode::Ok;
   }
   if (!run.settings.AnyFileExists) {
     PrintUsage(run.out, run.settings.AnyFileNamed);
     return ExitCode::Ok;
   }
 
-  run.ConfigPath = DerivePath(run.programPath, ".cfg");
+  run.ConfigPath = run.settings.ConfigFile
+                       ? *run.settings.ConfigFile
+                       : DerivePath(run.programPath, ".cfg");
   if (ExitCode code = LoadConfig(run); code != ExitCode::Ok) return code;
   IndexPatterns(run.tables, run.patternIndex);
 
@@ -170,8 +159,9 @@ ExitCode RunProgram(Run& run, int argc, const char* const* argv) {
   // still known in the next.
   run.scan = ScanState{};
   run.account = AccountState{};
-  for (int i = 1; i < argc; ++i) {
-    if (!IsSwitch(argv[i])) ReadLog(run, argv[i]);
+  for (ArgumentWalk walk; walk.next < argc;) {
+    const Argument arg = NextArgument(walk, argc, argv);
+    if (arg.kind == ArgumentKind::LogName) ReadLog(run, arg.text);
   }
 
   if (ExitCode code = OpenReportFiles(run); code != ExitCode::Ok) return code;

@@ -29,7 +29,7 @@ struct Run {
   ReportFiles report;         // ReportAsc, ReportAns
   LineReader reader;          // LineBuffer and the block buffer
   std::string programPath;    // configuration and reports are derived from it
-  std::string ConfigPath;     // the configuration file, beside the program
+  std::string ConfigPath;     // --config, or the file beside the program
   std::FILE* out = stdout;    // every message goes here
   Clock clock;                // tests fix today's date here
 };

@@ -142,9 +142,20 @@ void WriteReportHeader(Run& run) {
   printTime("End time:   %2u %s %u %02u:%02u:%02u\n\n", run.scan.LastStamp);
 }
 
+namespace {
+
+// BASE.asc for --report BASE, the extension appended as it is; else the
+// name beside the program.
+std::string ReportName(const Run& run, const char* extension) {
+  if (run.settings.ReportBase) return *run.settings.ReportBase + extension;
+  return DerivePath(run.programPath, extension);
+}
+
+}  // namespace
+
 ExitCode OpenReportFiles(Run& run) {
   ReportFiles& report = run.report;
-  const std::string ascName = DerivePath(run.programPath, ".asc");
+  const std::string ascName = ReportName(run, ".asc");
   report.ReportAsc = CreateForWriting(ascName);
   if (report.ReportAsc == nullptr) {
     int error = errno;
@@ -153,7 +164,7 @@ ExitCode OpenReportFiles(Run& run) {
     return ExitCode::ReportFailed;
   }
   report.ascName = ascName;
-  report.ansName = DerivePath(run.programPath, ".ans");
+  report.ansName = ReportName(run, ".ans");
   report.ReportAns = CreateForWriting(report.ansName);
   if (report.ReportAns == nullptr) {
     int error = errno;

@@ -30,7 +30,8 @@ struct ReportFiles {
   std::string failedName;
 };
 
-// Creates both files beside the program (".asc" and ".ans") and writes the
+// Creates both files, BASE.asc and BASE.ans for --report BASE, or else
+// beside the program (".asc" and ".ans"), and writes the
 // header. On failure prints "Can't open file ..." and returns ReportFailed,
 // leaving no report file behind.
 ExitCode OpenReportFiles(Run& run);
