@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -67,34 +68,58 @@ ProgramResult RunProgramIn(const TempDir& dir,
                            const std::string& fakeDate) {
   const std::string program = dir.File("quendrax");
   fs::copy_file(QUENDRAX_BIN, program, fs::copy_options::overwrite_existing);
-  const std::string outPath = dir.File(".stdout");
+  return RunCommand(Command{program, dir.path(), args, std::nullopt, fakeDate});
+}
+
+ProgramResult RunCommand(const Command& command) {
+  TempDir scratch;
+  const std::string outPath = scratch.File("stdout");
+  int feed[2] = {-1, -1};
+  if (command.input && pipe(feed) != 0) std::abort();
 
   ProgramResult result;
   pid_t child = fork();
   if (child == 0) {
-    if (chdir(dir.path().c_str()) != 0) _exit(127);
+    if (chdir(command.workDir.c_str()) != 0) _exit(127);
     std::FILE* out = std::fopen(outPath.c_str(), "wb");
     if (out == nullptr) _exit(127);
     dup2(fileno(out), STDOUT_FILENO);
+    if (command.input) {
+      dup2(feed[0], STDIN_FILENO);
+      close(feed[0]);
+      close(feed[1]);
+    }
     std::vector<std::string> words;
-    if (!fakeDate.empty()) {
-      words = {"faketime", "-f", "@" + fakeDate};
+    if (!command.fakeDate.empty()) {
+      words = {"faketime", "-f", "@" + command.fakeDate};
       // Sanitizer runtimes must not complain that faketime loads first.
       setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
     }
-    words.push_back(program);
-    words.insert(words.end(), args.begin(), args.end());
+    words.push_back(command.program);
+    words.insert(words.end(), command.args.begin(), command.args.end());
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
     execvp(argv[0], argv.data());
     _exit(127);
   }
+  if (command.input) {
+    close(feed[0]);
+    // A program that stops reading early must not kill the test.
+    void (*previous)(int) = std::signal(SIGPIPE, SIG_IGN);
+    const std::string& bytes = *command.input;
+    for (size_t done = 0; done < bytes.size();) {
+      ssize_t wrote = write(feed[1], bytes.data() + done, bytes.size() - done);
+      if (wrote <= 0) break;
+      done += static_cast<size_t>(wrote);
+    }
+    close(feed[1]);
+    std::signal(SIGPIPE, previous);
+  }
   int status = 0;
   waitpid(child, &status, 0);
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   result.out = ReadFile(outPath);
-  std::remove(outPath.c_str());
   return result;
 }
 

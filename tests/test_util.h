@@ -2,6 +2,7 @@
 // running the built program the way a sysop does, from a folder of its own.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,17 @@ struct ProgramResult {
 ProgramResult RunProgramIn(const TempDir& dir,
                            const std::vector<std::string>& args,
                            const std::string& fakeDate = "");
+
+// A run of the built program as a sysop might start it: from any folder, by
+// any path, with bytes on its standard input.
+struct Command {
+  std::string program;  // the path it is started by (argv[0])
+  std::string workDir;  // its working directory
+  std::vector<std::string> args;
+  std::optional<std::string> input;  // fed through a pipe; none: inherited
+  std::string fakeDate;              // as for RunProgramIn
+};
+ProgramResult RunCommand(const Command& command);
 
 // For in-process tests: a Run whose messages go to a temporary file, with
 // `Output` to read them back.

@@ -302,6 +302,30 @@ TEST(LineReader, FileOfNoLengthThatDeliversBytes) {
       << testing::PrintToString(p);
 }
 
+TEST(LineReader, InputOfNoKnownLengthShowsZeroAfterEveryBlock) {
+  // A pipe or /dev/stdin reads as length 0: no share of it is known, so
+  // every block shows 00 and only the driver's closing 100% says done.
+  struct Case {
+    int bytes;
+    std::string progress;
+  };
+  const Case cases[] = {
+      {1, "\b\b\b00%"},
+      {BlockSize, "\b\b\b00%"},
+      {10000, "\b\b\b00%\b\b\b00%\b\b\b00%"},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    InputFile file;
+    ASSERT_TRUE(OpenForReading(
+        dir.Write("pipe.txt", Repeat(c.bytes - 1, 'a') + "\n"), file));
+    file.length = 0;
+    Reading r = ReadOpened(file, true, -1);
+    CloseInput(file);
+    EXPECT_EQ(r.progress, c.progress) << c.bytes << " bytes";
+  }
+}
+
 TEST(LineReader, AFailedReadEndsTheInputWithNothingStale) {
   struct Case {
     const char* name;
