@@ -4,7 +4,8 @@
 // Input: parts separated by the byte 0x1E:
 //   switches 0x1E configuration 0x1E log [0x1E second log [0x1E control]]
 // The switches part is split at blanks, tabs and line feeds; a word that
-// begins with '-' or '/' is passed as a switch, any other word names a file
+// begins with '-' or '/' is passed as a switch (a long option, or a '/' word
+// holding a further '/', is dropped), any other word names a file
 // chosen by its first byte: the log, the second log, a missing file, or a
 // folder. With no such word the logs themselves are named. The control part
 // picks, by its bytes: an obstacle (0: none, 1/2: a folder where ReportAsc or
@@ -547,6 +548,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t end = std::min(words.find_first_of(" \t\n"), words.size());
     const std::string word(words.substr(0, end));
     words.remove_prefix(end);
+    // Long options and absolute paths name files outside the target's
+    // folder (reports, a configuration, /dev/zero as a log); they are
+    // tested end to end instead.
+    if (word.starts_with("--") ||
+        (word[0] == '/' && word.find('/', 1) != std::string::npos)) {
+      continue;
+    }
     if (word[0] == '-' || word[0] == '/') {
       args.push_back(word);
       continue;
