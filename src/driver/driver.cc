@@ -40,12 +40,13 @@ void PrintFragment(std::FILE* out, const EventPattern& pattern) {
 }
 
 // One line of --trace: where the line stands, what kind of line it is with
-// the date (and time) read, and what became of its event.
+// the date (and time) read, and what became of its event. `openBefore` is
+// the event that was open before the line.
 void PrintTraceLine(Run& run, const char* name, uint64_t lineNumber,
-                    const LineScan& scan) {
+                    const LineScan& scan, int32_t openBefore) {
   std::FILE* out = run.out;
   std::fprintf(out, "%s:%" PRIu64 ": ", name, lineNumber);
-  const LogTime& t = scan.stamp;
+  const LogTime& t = run.scan.LastStamp;
   switch (scan.kind) {
     case LineKind::Neither:
       std::fputs("neither", out);
@@ -60,7 +61,7 @@ void PrintTraceLine(Run& run, const char* name, uint64_t lineNumber,
                    t.hour, t.minute, t.second);
       break;
   }
-  const int32_t pattern = scan.match.pattern;
+  const int32_t pattern = scan.pattern;
   if (scan.kind != LineKind::Timestamp) {
     std::fputs(": nothing changed\n", out);
   } else if (scan.beforeCutoff) {
@@ -72,7 +73,7 @@ void PrintTraceLine(Run& run, const char* name, uint64_t lineNumber,
         run.tables.Patterns[static_cast<size_t>(pattern)];
     const char* event =
         run.tables.Events[static_cast<size_t>(chosen.event)].name.data();
-    if (scan.match.changed) {
+    if (chosen.event != openBefore) {
       std::fprintf(out, ": starts %s by ", event);
       PrintFragment(out, chosen);
       std::fputc('\n', out);
@@ -105,8 +106,9 @@ void ReadLog(Run& run, const char* name) {
   if (settings.Trace) {
     uint64_t lineNumber = 0;
     while (ReadLine(run.reader)) {
-      const LineScan scan = ScanLogLine(run, run.reader.LineBuffer.data());
-      PrintTraceLine(run, name, ++lineNumber, scan);
+      const int32_t openBefore = run.account.OpenInterval.event;
+      ScanLogLine(run, run.reader.LineBuffer.data());
+      PrintTraceLine(run, name, ++lineNumber, run.scan.LastLine, openBefore);
     }
   } else {
     while (ReadLine(run.reader)) {

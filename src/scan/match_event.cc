@@ -9,16 +9,16 @@
 
 namespace quendrax {
 
-EventMatch MatchEvent(Run& run, const char* text) {
+void MatchEvent(Run& run, const char* text) {
   Interval& open = run.account.OpenInterval;
   const int32_t chosen =
       ChoosePatternInLine(run.tables, run.patternIndex, open.event, text);
-  if (chosen < 0) return EventMatch{};
+  if (chosen < 0) return;
+  run.scan.LastLine.pattern = static_cast<int16_t>(chosen);
   const int32_t event = run.tables.Patterns[static_cast<size_t>(chosen)].event;
-  if (event == open.event) return EventMatch{chosen, false};
+  if (event == open.event) return;
   if (run.scan.FirstStamp.year == -1) run.scan.FirstStamp = run.scan.LastStamp;
   ChangeEvent(run, event);
-  return EventMatch{chosen, true};
 }
 
 }  // namespace quendrax

@@ -100,30 +100,28 @@ const char* SkipToDigit(const char* p) {
 }
 
 // A date-header line: "----------  Fri 20 Sep 1996, start". Sets the date
-// and resets the time, unless the date is already the current one. Returns
-// whether the line holds a date that counts, in `date`.
-bool ApplyHeader(Run& run, const char* line, LogTime& date) {
+// and resets the time, unless the date is already the current one.
+void ApplyHeader(Run& run, const char* line) {
   const char* p = SkipToDigit(line + 6);
-  if (*p == '\0') return false;
+  if (*p == '\0') return;
   int32_t day = 0;
   ReadDigits(p, day);
   while (*p != '\0' && *p != ' ') ++p;
-  if (*p == '\0') return false;
+  if (*p == '\0') return;
   while (*p == ' ') ++p;
-  if (!HasCharacters(p, 3) || p[3] != ' ') return false;
+  if (!HasCharacters(p, 3) || p[3] != ' ') return;
   const int32_t month = MatchMonth(p);
-  if (month < 0) return false;
+  if (month < 0) return;
   p += 3;
   while (*p == ' ') ++p;
   const int32_t year = HeaderYear(p);
-  if (year < 0) return false;
-  if (day < 1 || day > DaysInMonth[static_cast<size_t>(month)]) return false;
+  if (year < 0) return;
+  if (day < 1 || day > DaysInMonth[static_cast<size_t>(month)]) return;
 
-  date = LogTime{year, month, day, 0, 0, 0};
   LogTime& last = run.scan.LastStamp;
-  if (last.year == year && last.month == month && last.day == day) return true;
-  last = date;
-  return true;
+  run.scan.LastLine.kind = LineKind::Header;
+  if (last.year == year && last.month == month && last.day == day) return;
+  last = LogTime{year, month, day, 0, 0, 0};
 }
 
 struct TimeOfDay {
@@ -308,7 +306,7 @@ bool ReadBuiltInStamp(const LogTime& last, const char* line,
 
 // Puts the reading into LastStamp, applies the cut-off and hands the event
 // text to the matcher.
-LineScan ApplyStamp(Run& run, const StampReading& reading) {
+void ApplyStamp(Run& run, const StampReading& reading) {
   LogTime& last = run.scan.LastStamp;
   if (reading.dated) {
     last.year = InferYear(run, reading.month);
@@ -319,36 +317,32 @@ LineScan ApplyStamp(Run& run, const StampReading& reading) {
   last.minute = reading.time.minute;
   last.second = reading.time.second;
 
-  LineScan scan;
-  scan.kind = LineKind::Timestamp;
-  scan.stamp = last;
+  run.scan.LastLine.kind = LineKind::Timestamp;
   // A line before the cut-off still moves the clock; only its event goes.
   if (IsBeforeCutoff(last, run.settings.CutoffDate)) {
-    scan.beforeCutoff = true;
-    return scan;
+    run.scan.LastLine.beforeCutoff = true;
+    return;
   }
 
   const char* text = FindBlank(reading);
-  if (text == nullptr) return scan;
+  if (text == nullptr) return;
   while (IsBlankOrTab(*text)) ++text;
-  scan.match = MatchEvent(run, text);
-  return scan;
+  MatchEvent(run, text);
 }
 
 }  // namespace
 
-LineScan ScanLogLine(Run& run, const char* line) {
-  LineScan scan;
+void ScanLogLine(Run& run, const char* line) {
+  run.scan.LastLine = LineScan{};
   if (line[0] != '\0' && line[1] == '-' && line[2] == '-' && line[3] == '-' &&
       line[4] == '-' && line[5] == '-') {
-    if (ApplyHeader(run, line, scan.stamp)) scan.kind = LineKind::Header;
-    return scan;
+    ApplyHeader(run, line);
+    return;
   }
   StampReading reading;
   if (ReadBuiltInStamp(run.scan.LastStamp, line, reading)) {
-    scan = ApplyStamp(run, reading);
+    ApplyStamp(run, reading);
   }
-  return scan;
 }
 
 }  // namespace quendrax

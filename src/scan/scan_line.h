@@ -4,28 +4,9 @@
 // and where the event text begins.
 #pragma once
 
-#include <cstdint>
-
-#include "common/log_time.h"
-#include "scan/match_event.h"
-
 namespace quendrax {
 
 struct Run;
-
-enum class LineKind : uint8_t {
-  Neither,    // passed over: no header, no timestamp that counts
-  Header,     // a date-header line
-  Timestamp,  // a line with a timestamp in one of the layouts
-};
-
-// What the scan made of one line, for the trace.
-struct LineScan {
-  LineKind kind = LineKind::Neither;
-  LogTime stamp;              // the date of a header; date and time read
-  bool beforeCutoff = false;  // dated before the cut-off: no event
-  EventMatch match;           // the pattern of its event text, if any
-};
 
 // Examines one zero-terminated log line in place, from the left, without
 // copying it and without reading past its terminating zero.
@@ -39,7 +20,7 @@ struct LineScan {
 // goes no further; otherwise the text after the blanks that follow the
 // time is handed to MatchEvent, so the line must satisfy MatchEvent's
 // precondition (LineSlack spare bytes after it).
-// Returns what it made of the line; nothing in the scan depends on it.
-LineScan ScanLogLine(Run& run, const char* line);
+// What it made of the line is left in run.scan.LastLine.
+void ScanLogLine(Run& run, const char* line);
 
 }  // namespace quendrax

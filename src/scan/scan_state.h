@@ -1,13 +1,34 @@
-// The two stamps that the scan keeps for the whole run, across log files.
+// The two stamps that the scan keeps for the whole run, across log files,
+// and what it made of the latest line.
 #pragma once
+
+#include <cstdint>
 
 #include "common/log_time.h"
 
 namespace quendrax {
 
+enum class LineKind : uint8_t {
+  Neither,    // passed over: no header, no timestamp that counts
+  Header,     // a date-header line
+  Timestamp,  // a line with a timestamp in one of the layouts
+};
+
+// What the scan made of one line, for the trace. The date (and time) that
+// a header or timestamp line gave is LastStamp; the pattern started its
+// event when that differs from the event open before the line. Four bytes:
+// the scan writes it for every line, in one store and perhaps two more.
+struct LineScan {
+  LineKind kind = LineKind::Neither;
+  bool beforeCutoff = false;  // dated before the cut-off: no event
+  int16_t pattern = -1;       // the pattern chosen for its event text, or -1
+};
+static_assert(sizeof(LineScan) == 4);
+
 struct ScanState {
   LogTime LastStamp;   // the most recent accepted header or timestamp
   LogTime FirstStamp;  // the first event of the run; set once
+  LineScan LastLine;   // the latest line scanned
 };
 
 }  // namespace quendrax
