@@ -1,11 +1,16 @@
-// Helpers shared by the tests: temporary folders, whole files as bytes, and
-// running the built program the way a sysop does, from a folder of its own.
+// Helpers shared by the tests: temporary folders, whole files as bytes,
+// running the built program the way a sysop does (from a folder of its own,
+// as an unprivileged user where permissions matter), the report texts as
+// the files hold them, and event tables built by hand.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "config/event_tables.h"
 #include "driver/run.h"
 
 namespace quendrax::test {
@@ -23,6 +28,9 @@ class TempDir {
   std::string File(const std::string& name) const;
   // Writes `bytes` to File(name) and returns that path.
   std::string Write(const std::string& name, const std::string& bytes) const;
+  // Lets every user into the folder and write there, so that a program run
+  // as nobody (Command::asNobody) reaches what the test put in it.
+  void OpenToEveryone() const;
 
  private:
   std::string path_;
@@ -38,28 +46,74 @@ std::string WithLineSlack(const std::string& line);
 
 // What a run of the built program left behind.
 struct ProgramResult {
-  int exitCode = -1;
-  std::string out;  // everything written to standard output
+  int exitCode = -1;  // -1 when it did not exit by itself
+  std::string out;    // everything written to standard output
 };
+
+// The user id of nobody, whom a run as root drops to.
+inline constexpr uint32_t NobodyId = 65534;
+
+// A run of the built program as a sysop might start it: from any folder, by
+// any path, with bytes on its standard input, as an unprivileged user.
+struct Command {
+  std::string program;  // the file executed, and argv[0] unless argv0 is set
+  std::string workDir;  // its working directory
+  std::vector<std::string> args;     // the arguments after argv[0]
+  std::optional<std::string> input;  // fed through a pipe; none: inherited
+  // "1996-09-20 12:00:00": runs under faketime, with that moment as the
+  // start of the clock; "" for the real clock.
+  std::string fakeDate;
+  std::string argv0;  // what it is started as when not `program` (no faketime)
+  // As root, the child gives up root for user and group nobody before it
+  // starts the program, since root reads and writes whatever the modes say;
+  // as any other user it runs as that user. A child that cannot drop
+  // exits with 126, so that the test fails rather than checks nothing.
+  bool asNobody = false;
+};
+
+// Runs `command` in a child process and waits for it; its standard output
+// goes to a temporary file (writable whoever the child runs as). Sanitizer
+// options already set (ASAN_OPTIONS) are kept and extended in the child.
+ProgramResult RunCommand(const Command& command);
+
+// Runs `work` in a forked child that, as root, first gives up root for the
+// user nobody as Command::asNobody says; gives the exit code and the text
+// that `work` gave back. For in-process tests of permission errors: the
+// parent checks, since a failed check in the child would go unseen.
+ProgramResult InChildAsNobody(const std::function<ProgramResult()>& work);
+
+// Copies the built quendrax to `path`, runnable by everyone.
+void CopyProgram(const std::string& path);
 
 // Copies the built quendrax into `dir` (as dir/quendrax) and runs it there,
 // started by that path, with `args`. With a non-empty `fakeDate`
 // ("1996-09-20 12:00:00") it runs under faketime. The working directory is
-// `dir`, so relative log names are found there.
+// `dir`, so relative log names are found there. With `asNobody`, `dir` is
+// opened to everyone and the run drops root as Command says.
 ProgramResult RunProgramIn(const TempDir& dir,
                            const std::vector<std::string>& args,
-                           const std::string& fakeDate = "");
+                           const std::string& fakeDate = "",
+                           bool asNobody = false);
 
-// A run of the built program as a sysop might start it: from any folder, by
-// any path, with bytes on its standard input.
-struct Command {
-  std::string program;  // the path it is started by (argv[0])
-  std::string workDir;  // its working directory
-  std::vector<std::string> args;
-  std::optional<std::string> input;  // fed through a pipe; none: inherited
-  std::string fakeDate;              // as for RunProgramIn
-};
-ProgramResult RunCommand(const Command& command);
+// An expected report text written with the box-drawing glyphs │ ─ ┼ ┴ █,
+// turned into the code page 437 bytes the report files hold (0xB3 0xC4
+// 0xC5 0xC1 0xDB); every other byte stays as it is.
+std::string Cp437(const std::string& text);
+
+// ReportAns without its escape sequences (ESC '[' parameters 'm'); an ESC
+// that starts anything else is kept, so that it shows in a comparison.
+std::string WithoutEscapes(const std::string& ans);
+
+// Appends an event with zeroed counters to `tables`; gives its index, or -1
+// (and a test failure) when the table is full. The name is cut to 15.
+int32_t AddEvent(EventTables& tables, uint8_t graph, const char* name,
+                 uint8_t color = 0x0E);
+
+// Appends a pattern reporting `event`; gives its index, or -1 (and a test
+// failure) when the table is full or the fragment too long. The pattern
+// index is the caller's to build once the patterns are in place.
+int32_t AddPattern(EventTables& tables, const std::string& fragment,
+                   int32_t event, uint8_t requiredGraph = NoRequirement);
 
 // For in-process tests: a Run whose messages go to a temporary file, with
 // `Output` to read them back.

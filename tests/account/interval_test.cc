@@ -462,12 +462,8 @@ TEST(ChangeEvent, CountsTheOpenEventAndOpensAtLastStamp) {
   for (const Step& s : steps) {
     auto run = std::make_unique<quendrax::Run>();
     run->settings.MaxIntervalHours = s.limit;
-    for (int i = 0; i < 2; ++i) {
-      run->tables.Events[i].graphChar = i == 0 ? ' ' : '*';
-      run->tables.Events[i].slots = std::make_unique<Slots>();
-      run->tables.Events[i].slots->fill(0);
-    }
-    run->tables.EventCount = 2;
+    test::AddEvent(run->tables, ' ', "Idle");
+    test::AddEvent(run->tables, '*', "Call");
     run->account.OpenInterval = s.open;
     run->scan.LastStamp = s.last;
     if (s.change == Close) {
@@ -488,12 +484,12 @@ TEST(ChangeEvent, CountsTheOpenEventAndOpensAtLastStamp) {
 // Logs read line by line; an empty string stands for the end of a file,
 // where the driver closes the interval that is open.
 TEST(ChangeEvent, IntervalsOfLogLines) {
-  struct Case {
+  struct LogCase {
     const char* label;
     std::vector<std::string> lines;
     Slots idle, call;
   };
-  const Case cases[] = {
+  const LogCase cases[] = {
       {"the same event twice",
        {" ----- 20 Sep 96\n", "10:00:00 CONNECT 2400\n",
         "10:10:00 CONNECT 9600\n", "10:20:00 Waiting\n", ""},
@@ -531,26 +527,13 @@ TEST(ChangeEvent, IntervalsOfLogLines) {
        Fill(6, 47, 1800, Only({{0, 1800}})),
        {}},
   };
-  for (const Case& c : cases) {
+  for (const LogCase& c : cases) {
     auto run = std::make_unique<quendrax::Run>();
     run->clock.fixed = Date{20, 9, 1996};
-    const char* names[] = {"Idle", "Call"};
-    for (int i = 0; i < 2; ++i) {
-      EventType& e = run->tables.Events[i];
-      e.graphChar = i == 0 ? ' ' : '*';
-      std::strncpy(e.name.data(), names[i], MaxNameLength);
-      e.slots = std::make_unique<Slots>();
-      e.slots->fill(0);
-    }
-    run->tables.EventCount = 2;
-    const char* fragments[] = {"Waiting", "CONNECT"};
-    for (int i = 0; i < 2; ++i) {
-      EventPattern& p = run->tables.Patterns[i];
-      std::strcpy(p.fragment.data(), fragments[i]);
-      p.length = static_cast<uint8_t>(std::strlen(fragments[i]));
-      p.event = static_cast<uint8_t>(i);
-    }
-    run->tables.PatternCount = 2;
+    test::AddEvent(run->tables, ' ', "Idle");
+    test::AddEvent(run->tables, '*', "Call");
+    test::AddPattern(run->tables, "Waiting", 0);
+    test::AddPattern(run->tables, "CONNECT", 1);
     IndexPatterns(run->tables, run->patternIndex);
     for (const std::string& line : c.lines) {
       if (!line.empty()) {

@@ -23,15 +23,7 @@ namespace {
 // Appends an event with zeroed counters; returns its index.
 int32_t AddEvent(EventTables& tables, char graph, uint8_t color,
                  const char* name = "Ev") {
-  int32_t index = tables.EventCount++;
-  EventType& e = tables.Events[static_cast<size_t>(index)];
-  e.graphChar = static_cast<uint8_t>(graph);
-  e.color = color;
-  std::copy_n(name, std::min<size_t>(std::strlen(name), MaxNameLength),
-              e.name.begin());
-  e.slots = std::make_unique<Slots>();
-  e.slots->fill(0);
-  return index;
+  return test::AddEvent(tables, static_cast<uint8_t>(graph), name, color);
 }
 
 Slots& SlotsOf(EventTables& tables, int32_t index) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,11 @@ std::string Incorrect(const std::string& arg) {
 }
 
 std::string Show(const CutoffDay& d) {
-  return "(" + std::to_string(d.year) + ", " + std::to_string(d.month) + ", " +
-         std::to_string(d.day) + ")";
+  char text[64];
+  std::snprintf(text, sizeof text, "(%lld, %lld, %lld)",
+                static_cast<long long>(d.year), static_cast<long long>(d.month),
+                static_cast<long long>(d.day));
+  return text;
 }
 
 constexpr CutoffDay NoCutoff{};

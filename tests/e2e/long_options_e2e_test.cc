@@ -73,8 +73,13 @@ std::set<std::string> Listing(const std::string& folder) {
 
 test::Command Installed(const test::TempDir& root,
                         const std::vector<std::string>& args) {
-  return test::Command{root.File("bin/quendrax"), root.File("work"), args,
-                       std::nullopt, FakeDate};
+  return test::Command{root.File("bin/quendrax"),
+                       root.File("work"),
+                       args,
+                       std::nullopt,
+                       FakeDate,
+                       "",
+                       false};
 }
 
 // A node laid out as after an installation: the program in bin/, the
@@ -265,8 +270,8 @@ TEST(LongOptionsE2e, AbsolutePathsAndPipesAreLogs) {
   for (const Case& c : cases) {
     const std::string program = dir.File("quendrax");
     fs::copy_file(QUENDRAX_BIN, program, fs::copy_options::overwrite_existing);
-    const test::ProgramResult result = test::RunCommand(
-        test::Command{program, dir.path(), c.args, c.input, FakeDate});
+    const test::ProgramResult result = test::RunCommand(test::Command{
+        program, dir.path(), c.args, c.input, FakeDate, "", false});
     EXPECT_EQ(result.out, c.out) << c.name;
     EXPECT_EQ(result.exitCode, c.exitCode) << c.name;
   }
@@ -297,8 +302,8 @@ TEST(LongOptionsE2e, AGzippedLogThroughStandardInputChartsAsThePlainLog) {
   ASSERT_EQ(pclose(zcat), 0);
   const std::string program = piped.File("quendrax");
   fs::copy_file(QUENDRAX_BIN, program);
-  const test::ProgramResult result = test::RunCommand(
-      test::Command{program, piped.path(), {"/dev/stdin"}, unpacked, FakeDate});
+  const test::ProgramResult result = test::RunCommand(test::Command{
+      program, piped.path(), {"/dev/stdin"}, unpacked, FakeDate, "", false});
   EXPECT_EQ(result.exitCode, 0);
   // However the pipe splits the bytes, every block shows 00.
   EXPECT_TRUE(std::regex_match(

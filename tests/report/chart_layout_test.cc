@@ -22,28 +22,10 @@
 namespace quendrax {
 namespace {
 
-namespace fs = std::filesystem;
+using test::Cp437;
+using test::WithoutEscapes;
 
-// The box-drawing glyphs of the expected texts as code page 437 bytes.
-std::string Cp437(const std::string& utf8) {
-  static const std::pair<const char*, char> Glyphs[] = {
-      {"│", '\xB3'}, {"─", '\xC4'}, {"┼", '\xC5'}, {"┴", '\xC1'}, {"█", '\xDB'},
-  };
-  std::string bytes;
-  for (size_t i = 0; i < utf8.size();) {
-    bool glyph = false;
-    for (const auto& [text, byte] : Glyphs) {
-      if (utf8.compare(i, std::strlen(text), text) == 0) {
-        bytes += byte;
-        i += std::strlen(text);
-        glyph = true;
-        break;
-      }
-    }
-    if (!glyph) bytes += utf8[i++];
-  }
-  return bytes;
-}
+namespace fs = std::filesystem;
 
 std::string Repeat(const std::string& text, int times) {
   std::string result;
@@ -64,20 +46,6 @@ std::vector<std::string> Lines(const std::string& bytes) {
   }
   lines.push_back(bytes.substr(start));
   return lines;
-}
-
-// ReportAns without its escape sequences.
-std::string WithoutEscapes(const std::string& ans) {
-  std::string plain;
-  for (size_t i = 0; i < ans.size(); ++i) {
-    if (ans[i] == '\x1b') {
-      i = ans.find('m', i);
-      if (i == std::string::npos) break;
-    } else {
-      plain += ans[i];
-    }
-  }
-  return plain;
 }
 
 std::string Esc(const char* parameters) {
@@ -102,15 +70,10 @@ struct Chart {
     run.report.ansName = dir.File("q.ans");
   }
   void AddEvent(char graph, uint8_t color, const char* name, int64_t percent) {
-    const size_t i = static_cast<size_t>(run.tables.EventCount++);
-    EventType& e = run.tables.Events[i];
-    e.graphChar = static_cast<uint8_t>(graph);
-    e.color = color;
-    std::snprintf(e.name.data(), e.name.size(), "%s", name);
-    e.slots = std::make_unique<Slots>();
-    e.slots->fill(0);
-    if (graph != ' ') {
-      run.stats.Percent[i] = percent;
+    const int32_t i =
+        test::AddEvent(run.tables, static_cast<uint8_t>(graph), name, color);
+    if (graph != ' ' && i >= 0) {
+      run.stats.Percent[static_cast<size_t>(i)] = percent;
       ++run.stats.VisibleEventCount;
     }
   }

@@ -33,31 +33,14 @@ struct Pat {
   uint8_t required = NoRequirement;
 };
 
-void AddPattern(EventTables& t, const Pat& p) {
-  ASSERT_LE(p.fragment.size(), static_cast<size_t>(MaxFragmentLength));
-  ASSERT_LT(t.PatternCount, MaxPatterns);
-  EventPattern& e = t.Patterns[t.PatternCount++];
-  std::memcpy(e.fragment.data(), p.fragment.data(), p.fragment.size());
-  e.length = static_cast<uint8_t>(p.fragment.size());
-  e.event = p.event;
-  e.requiredGraph = p.required;
-}
-
 // Idle, Call and Fax, with counters, and the given patterns.
 void Configure(EventTables& t, const std::vector<Pat>& patterns) {
-  const struct {
-    uint8_t graph;
-    const char* name;
-  } events[] = {{' ', "Idle"}, {'*', "Call"}, {'#', "Fax"}};
-  for (const auto& e : events) {
-    EventType& ev = t.Events[t.EventCount++];
-    ev.graphChar = e.graph;
-    ev.color = 0x0E;
-    std::strncpy(ev.name.data(), e.name, MaxNameLength);
-    ev.slots = std::make_unique<Slots>();
-    ev.slots->fill(0);
+  test::AddEvent(t, ' ', "Idle");
+  test::AddEvent(t, '*', "Call");
+  test::AddEvent(t, '#', "Fax");
+  for (const Pat& p : patterns) {
+    test::AddPattern(t, p.fragment, p.event, p.required);
   }
-  for (const Pat& p : patterns) AddPattern(t, p);
 }
 
 TEST(ChoosePattern, LongestEligibleAtTheStart) {
@@ -225,8 +208,11 @@ TEST(ChoosePattern, AllSixtyFourPatternsTakePart) {
   std::vector<Pat> equalThenLonger(63, Pat{"CONNECT", Call});
   equalThenLonger.push_back({"CONNECT 28800", Fax});
   std::vector<Pat> onlyTheLast;
-  for (int i = 0; i < 63; ++i)
-    onlyTheLast.push_back({"X" + std::to_string(i), Call});
+  for (int i = 0; i < 63; ++i) {
+    std::string name = "X";
+    name += std::to_string(i);
+    onlyTheLast.push_back({name, Call});
+  }
   onlyTheLast.push_back({"RING", Fax});
   const Case cases[] = {
       {"longest is the 64th", equalThenLonger, 64, "CONNECT 28800\n", 63},

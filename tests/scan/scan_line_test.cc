@@ -21,6 +21,7 @@
 #include "driver/run.h"
 #include "scan/match_event.h"
 #include "scan/pattern_index.h"
+#include "test_util.h"
 
 namespace quendrax {
 namespace {
@@ -33,34 +34,15 @@ constexpr Date Mar1997{20, 3, 1997};
 constexpr CutoffDay NoCutoff{};
 constexpr CutoffDay Sep15{96, 8, 15};
 
-void AddEvent(EventTables& t, uint8_t graph, const char* name) {
-  EventType& e = t.Events[t.EventCount++];
-  e.graphChar = graph;
-  e.color = 0x0E;
-  std::strncpy(e.name.data(), name, MaxNameLength);
-  e.slots = std::make_unique<Slots>();
-  e.slots->fill(0);
-}
-
-void AddPattern(EventTables& t, const std::string& fragment, uint8_t event) {
-  ASSERT_LE(fragment.size(), static_cast<size_t>(MaxFragmentLength));
-  ASSERT_LT(t.PatternCount, MaxPatterns);
-  EventPattern& p = t.Patterns[t.PatternCount++];
-  std::memcpy(p.fragment.data(), fragment.data(), fragment.size());
-  p.length = static_cast<uint8_t>(fragment.size());
-  p.event = event;
-  p.requiredGraph = NoRequirement;
-}
-
 // Event 0 for exactly `eventText` (when given), event 1 for any character
 // of `line`.
 void ConfigureWitness(EventTables& t, const std::string& line,
                       const char* eventText) {
-  AddEvent(t, '*', "Expected");
-  AddEvent(t, '#', "Elsewhere");
-  if (eventText != nullptr) AddPattern(t, eventText, 0);
+  test::AddEvent(t, '*', "Expected");
+  test::AddEvent(t, '#', "Elsewhere");
+  if (eventText != nullptr) test::AddPattern(t, eventText, 0);
   std::set<char> seen(line.begin(), line.end());
-  for (char c : seen) AddPattern(t, std::string(1, c), 1);
+  for (char c : seen) test::AddPattern(t, std::string(1, c), 1);
 }
 
 // Scans `line` from a buffer of exactly its size and the reader's spare
