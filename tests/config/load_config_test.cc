@@ -608,19 +608,24 @@ TEST(LoadConfig, DirectoryForConfigurationCannotBeOpened) {
 }
 
 TEST(LoadConfig, UnreadableConfigurationCannotBeOpened) {
-  if (geteuid() == 0) {
-    GTEST_SKIP() << "root reads files without read permission";
-  }
+  // Root reads whatever the modes say, so the load runs as nobody.
   test::TempDir dir;
+  dir.OpenToEveryone();
   const std::string path = dir.Write("quendrax.cfg", "* 0E Call CONNECT\n");
   ASSERT_EQ(chmod(path.c_str(), 0), 0);
-  test::CapturedRun captured;
-  captured.run.programPath = dir.File("quendrax");
-  captured.run.ConfigPath = DerivePath(captured.run.programPath, ".cfg");
-  EXPECT_EQ(LoadConfig(captured.run), ExitCode::ConfigUnreadable);
-  EXPECT_EQ(captured.Output(), "Can't open " + path + ", reason: " +
-                                   std::strerror(EACCES) + "!\n");
-  EXPECT_EQ(captured.run.tables.EventCount, 0);
+  const test::ProgramResult got = test::InChildAsNobody([&] {
+    test::CapturedRun captured;
+    captured.run.programPath = dir.File("quendrax");
+    captured.run.ConfigPath = DerivePath(captured.run.programPath, ".cfg");
+    const ExitCode code = LoadConfig(captured.run);
+    return test::ProgramResult{
+        static_cast<int>(code),
+        captured.Output() +
+            "events: " + std::to_string(captured.run.tables.EventCount)};
+  });
+  EXPECT_EQ(got.exitCode, static_cast<int>(ExitCode::ConfigUnreadable));
+  EXPECT_EQ(got.out, "Can't open " + path +
+                         ", reason: " + std::strerror(EACCES) + "!\nevents: 0");
 }
 
 }  // namespace

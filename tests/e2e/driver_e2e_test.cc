@@ -5,12 +5,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -144,15 +141,13 @@ TEST(DriverE2e, EveryLogGetsItsLineAndTheRunGoesOnPastFaults) {
 }
 
 TEST(DriverE2e, UnreadableLogIsReportedAndSkipped) {
-  if (geteuid() == 0) {
-    GTEST_SKIP() << "root reads files without read permission";
-  }
   test::TempDir dir;
   dir.Write("quendrax.cfg", Config);
   dir.Write("a.log", PlainLog(300));
   const std::string locked = dir.Write("locked.log", PlainLog(300));
   ASSERT_EQ(chmod(locked.c_str(), 0), 0);
-  test::ProgramResult result = test::RunProgramIn(dir, {"locked.log", "a.log"});
+  test::ProgramResult result =
+      test::RunProgramIn(dir, {"locked.log", "a.log"}, "", true);
   EXPECT_EQ(result.out, "Can't open locked.log, reason: Permission denied\n" +
                             OneBlock("a.log") + NothingCounted);
   EXPECT_EQ(result.exitCode, 9);
@@ -169,34 +164,6 @@ TEST(DriverE2e, ALogWithTimeEndsWithTheReport) {
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_TRUE(test::FileExists(dir.File("quendrax.asc")));
   EXPECT_TRUE(test::FileExists(dir.File("quendrax.ans")));
-}
-
-// Runs `program` with `argv0` as its first argument, from `cwd`.
-test::ProgramResult RunAs(const std::string& program, const std::string& argv0,
-                          const std::vector<std::string>& args,
-                          const std::string& cwd) {
-  const std::string outPath = cwd + "/.stdout";
-  test::ProgramResult result;
-  pid_t child = fork();
-  if (child == 0) {
-    if (chdir(cwd.c_str()) != 0) _exit(127);
-    std::FILE* out = std::fopen(outPath.c_str(), "wb");
-    if (out == nullptr) _exit(127);
-    dup2(fileno(out), STDOUT_FILENO);
-    std::vector<std::string> words = {argv0};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.out = test::ReadFile(outPath);
-  std::remove(outPath.c_str());
-  return result;
 }
 
 TEST(DriverE2e, ConfigurationIsFoundBesideTheProgram) {
@@ -221,13 +188,13 @@ TEST(DriverE2e, ConfigurationIsFoundBesideTheProgram) {
   };
   for (const Case& c : cases) {
     const std::string program = c.folder + "/quendrax";
-    fs::copy_file(QUENDRAX_BIN, program, fs::copy_options::overwrite_existing);
+    test::CopyProgram(program);
     std::FILE* cfg = std::fopen((c.folder + "/quendrax.cfg").c_str(), "wb");
     ASSERT_NE(cfg, nullptr);
     std::fputs(Config, cfg);
     std::fclose(cfg);
-    test::ProgramResult result =
-        RunAs(program, c.argv0, {"node.log"}, work.path());
+    test::ProgramResult result = test::RunCommand(
+        {program, work.path(), {"node.log"}, std::nullopt, "", c.argv0, false});
     EXPECT_EQ(result.out, OneBlock("node.log") + NothingCounted) << c.name;
     EXPECT_EQ(result.exitCode, 9) << c.name;
     // No report is left in the working folder either.

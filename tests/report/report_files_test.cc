@@ -376,17 +376,22 @@ TEST(OpenReportFiles, FailureLeavesNoReportFile) {
 }
 
 TEST(OpenReportFiles, FolderWithoutWritePermission) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write into any folder";
+  // Root may write into any folder, so the reports are opened as nobody.
   test::TempDir dir;
+  dir.OpenToEveryone();
   fs::create_directory(dir.File("bbs"));
-  chmod(dir.File("bbs").c_str(), 0555);
-  test::CapturedRun captured;
-  captured.run.programPath = dir.File("bbs/quendrax");
-  SetStampsAndColours(captured.run);
-  EXPECT_EQ(OpenReportFiles(captured.run), ExitCode::ReportFailed);
-  EXPECT_EQ(captured.Output(), "Can't open file " +
-                                   dir.File("bbs/quendrax.asc") +
-                                   ", reason: Permission denied!\n");
+  ASSERT_EQ(chmod(dir.File("bbs").c_str(), 0555), 0);
+  const test::ProgramResult got = test::InChildAsNobody([&] {
+    test::CapturedRun captured;
+    captured.run.programPath = dir.File("bbs/quendrax");
+    SetStampsAndColours(captured.run);
+    const ExitCode code = OpenReportFiles(captured.run);
+    return test::ProgramResult{static_cast<int>(code), captured.Output()};
+  });
+  EXPECT_EQ(got.exitCode, static_cast<int>(ExitCode::ReportFailed));
+  EXPECT_EQ(got.out, "Can't open file " + dir.File("bbs/quendrax.asc") +
+                         ", reason: Permission denied!\n");
+  EXPECT_FALSE(test::FileExists(dir.File("bbs/quendrax.asc")));
   EXPECT_FALSE(test::FileExists(dir.File("bbs/quendrax.ans")));
 }
 
