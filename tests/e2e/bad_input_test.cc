@@ -6,10 +6,7 @@
 // with its message and exit code, and every readable line must still count:
 // the logs are laid out so that losing any line of them changes the chart.
 
-#include <grp.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -19,11 +16,13 @@
 #include <functional>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "e2e/standard_node.h"
+#include "legend_rows.h"
 #include "test_util.h"
 
 namespace quendrax {
@@ -45,26 +44,10 @@ std::string Format(const char* format, auto... args) {
 // A report as written with the chart's glyphs and plain line feeds, turned
 // into the bytes of the file: code page 437 and CR LF.
 std::string ReportBytes(const std::string& text) {
-  static const std::pair<std::string, char> Glyphs[] = {
-      {"│", '\xB3'}, {"┼", '\xC5'}, {"─", '\xC4'}, {"┴", '\xC1'}};
   std::string bytes;
-  for (size_t i = 0; i < text.size();) {
-    bool glyph = false;
-    for (const auto& [utf8, cp437] : Glyphs) {
-      if (text.compare(i, utf8.size(), utf8) == 0) {
-        bytes += cp437;
-        i += utf8.size();
-        glyph = true;
-        break;
-      }
-    }
-    if (glyph) continue;
-    if (text[i] == '\n') {
-      bytes += "\r\n";
-    } else {
-      bytes += text[i];
-    }
-    ++i;
+  for (char c : test::Cp437(text)) {
+    if (c == '\n') bytes += '\r';
+    bytes += c;
   }
   return bytes;
 }
@@ -83,8 +66,8 @@ std::string ExpectedAsc(const std::string& start, const std::string& end,
                         const std::function<std::string(int)>& cellsOf,
                         int64_t totalHours, int busy,
                         const std::vector<Shown>& shown) {
-  const int count = static_cast<int>(shown.size());
-  const int half = (count + 1) / 2;
+  const int32_t count = static_cast<int32_t>(shown.size());
+  const test::LegendRows& legend = test::LegendRowsFor.at(shown.size());
   std::string text =
       "Start time: " + start + "\nEnd time:   " + end + "\n\n Quendrax\n";
   for (int row = 19; row >= 0; --row) {
@@ -93,12 +76,12 @@ std::string ExpectedAsc(const std::string& start, const std::string& end,
     EXPECT_EQ(cells.size(), 48u);
     text += label ? Format("%3d%% ┼ ", (row + 1) * 5) : "     │ ";
     text += cells + (label ? " ┼" : " │");
-    const int k = half + 9 - row;
-    if (row == half + 11) {
-      text += " Total time " + std::to_string(totalHours) + "h";
-    } else if (row == 8 - count / 2) {
+    const int32_t k = test::LegendEventAt(count, row);
+    if (row == legend.total) {
+      text += Format(" Total time %lldh", static_cast<long long>(totalHours));
+    } else if (row == legend.busy) {
       text += Format("   %3d%% Total busy", busy);
-    } else if (k >= 0 && k < count) {
+    } else if (k >= 0) {
       const Shown& s = shown[static_cast<size_t>(k)];
       text += Format(" %c %3d%% %s", s.graph, s.percent, s.name.c_str());
     }
@@ -123,32 +106,62 @@ std::string StandardAsc() {
                      {{'*', 50, "Call"}, {'M', 20, "Mail"}});
 }
 
-// The console bytes of reading a log: its name, a percentage after every
-// block of 4096 bytes that keeps a byte once CRs and Ctrl-Z are gone, and
-// the closing 100%.
-std::string Progress(const std::string& name, const std::string& bytes) {
+// The console bytes of reading a log: its name, the percentages shown after
+// the blocks read ("49 100"; a block of which nothing is left once CRs and
+// Ctrl-Z are gone shows none) and the closing 100%.
+std::string Progress(const std::string& name, const std::string& shown) {
   std::string out = name + "  -  00%";
-  const uint64_t length = bytes.size();
-  for (uint64_t at = 0; at < length; at += 4096) {
-    const uint64_t end = std::min<uint64_t>(at + 4096, length);
-    const bool kept =
-        std::any_of(bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                    bytes.begin() + static_cast<std::ptrdiff_t>(end),
-                    [](char c) { return c != '\r' && c != '\x1a'; });
-    if (kept) out += Format("\b\b\b%02u%%", unsigned(end * 100 / length));
+  std::istringstream percentages(shown);
+  for (std::string p; percentages >> p;) {
+    out += "\b\b\b";
+    out += p;
+    out += '%';
   }
   return out + "\b\b\b\b100%\n";
 }
 
-// The same for a log of `length` bytes none of whose blocks is empty.
-std::string ProgressOfSize(const std::string& name, uint64_t length) {
-  std::string out = name + "  -  00%";
-  for (uint64_t at = 4096; at < length + 4096; at += 4096) {
-    out +=
-        Format("\b\b\b%02u%%", unsigned(std::min(at, length) * 100 / length));
+// The percentages of a log of 51,200 or more blocks: 00 for the first
+// `zeros` blocks, every value from 01 to 99 for 512 blocks each, and 100
+// for the last one.
+std::string ManyBlocks(int zeros) {
+  std::string shown;
+  for (int i = 0; i < zeros; ++i) shown += "00 ";
+  for (int p = 1; p <= 99; ++p) {
+    for (int i = 0; i < 512; ++i) shown += Format("%02d ", p);
   }
-  return out + "\b\b\b\b100%\n";
+  return shown + "100";
 }
+
+// The log of random bytes (2^20 of them, 256 blocks): block k has read
+// k/256 of it, and no block is all CRs or Ctrl-Z.
+constexpr const char* NoiseShown =
+    "00 00 01 01 01 02 02 03 03 03 04 04 05 05 05 06 06 07 07 07 08 08 08 09 "
+    "09 10 10 10 11 11 12 12 12 13 13 14 14 14 15 15 16 16 16 17 17 17 18 18 "
+    "19 19 19 20 20 21 21 21 22 22 23 23 23 24 24 25 25 25 26 26 26 27 27 28 "
+    "28 28 29 29 30 30 30 31 31 32 32 32 33 33 33 34 34 35 35 35 36 36 37 37 "
+    "37 38 38 39 39 39 40 40 41 41 41 42 42 42 43 43 44 44 44 45 45 46 46 46 "
+    "47 47 48 48 48 49 49 50 50 50 51 51 51 52 52 53 53 53 54 54 55 55 55 56 "
+    "56 57 57 57 58 58 58 59 59 60 60 60 61 61 62 62 62 63 63 64 64 64 65 65 "
+    "66 66 66 67 67 67 68 68 69 69 69 70 70 71 71 71 72 72 73 73 73 74 74 75 "
+    "75 75 76 76 76 77 77 78 78 78 79 79 80 80 80 81 81 82 82 82 83 83 83 84 "
+    "84 85 85 85 86 86 87 87 87 88 88 89 89 89 90 90 91 91 91 92 92 92 93 93 "
+    "94 94 94 95 95 96 96 96 97 97 98 98 98 99 99 100";
+
+// The same bytes and the standard log after a line feed (80 bytes more,
+// a 257th block): the blocks that ended on a whole quarter (64, 128, 192
+// and 256) now fall just short of it.
+constexpr const char* NoisyShown =
+    "00 00 01 01 01 02 02 03 03 03 04 04 05 05 05 06 06 07 07 07 08 08 08 09 "
+    "09 10 10 10 11 11 12 12 12 13 13 14 14 14 15 15 16 16 16 17 17 17 18 18 "
+    "19 19 19 20 20 21 21 21 22 22 23 23 23 24 24 24 25 25 26 26 26 27 27 28 "
+    "28 28 29 29 30 30 30 31 31 32 32 32 33 33 33 34 34 35 35 35 36 36 37 37 "
+    "37 38 38 39 39 39 40 40 41 41 41 42 42 42 43 43 44 44 44 45 45 46 46 46 "
+    "47 47 48 48 48 49 49 49 50 50 51 51 51 52 52 53 53 53 54 54 55 55 55 56 "
+    "56 57 57 57 58 58 58 59 59 60 60 60 61 61 62 62 62 63 63 64 64 64 65 65 "
+    "66 66 66 67 67 67 68 68 69 69 69 70 70 71 71 71 72 72 73 73 73 74 74 74 "
+    "75 75 76 76 76 77 77 78 78 78 79 79 80 80 80 81 81 82 82 82 83 83 83 84 "
+    "84 85 85 85 86 86 87 87 87 88 88 89 89 89 90 90 91 91 91 92 92 92 93 93 "
+    "94 94 94 95 95 96 96 96 97 97 98 98 98 99 99 99 100";
 
 std::string Random(size_t size, uint32_t seed) {
   std::mt19937 generator(seed);  // the same bytes on every platform
@@ -172,19 +185,6 @@ std::string Replace(std::string text, const std::string& from,
     text.replace(at, from.size(), to);
   }
   return text;
-}
-
-std::string StripEscapes(const std::string& ans) {
-  std::string plain;
-  for (size_t i = 0; i < ans.size(); ++i) {
-    if (ans[i] == '\x1b' && i + 1 < ans.size() && ans[i + 1] == '[') {
-      i = ans.find('m', i);
-      if (i == std::string::npos) break;
-      continue;
-    }
-    plain += ans[i];
-  }
-  return plain;
 }
 
 // Compares long texts without printing megabytes when they differ.
@@ -221,7 +221,7 @@ void ExpectReports(const std::string& program, const std::string& asc) {
   ExpectSameBytes(test::ReadFile(ascName), asc);
   const std::string ans = test::ReadFile(ansName);
   EXPECT_EQ(ans.substr(0, 4), "\x1b[0m");
-  ExpectSameBytes(StripEscapes(ans), asc);
+  ExpectSameBytes(test::WithoutEscapes(ans), asc);
 }
 
 // More names and patterns than the tables hold: the 17th name is dropped,
@@ -256,7 +256,7 @@ std::string OverfullAsc() {
                      k == 3   ? 60
                      : k == 5 ? 20
                               : 0,
-                     "E" + std::to_string(k)});
+                     Format("E%d", k)});
   }
   return ExpectedAsc(" 1 Mar 1997 00:00:00", " 1 Mar 1997 05:00:00",
                      Every("CCCCCCEE" + std::string(40, ' ')), 5, 80, shown);
@@ -311,6 +311,12 @@ TEST(BadInputE2e, EveryRunEndsWithItsMessageAndLosesNoReadableLine) {
   const std::string crs(10000, '\r');
   const std::string highName = "n\xE9ud.log";
   const std::string full = ", reason: No space left on device!\n";
+  // The sizes the spelled-out percentages rest on.
+  EXPECT_EQ(std::string(Log).size(), 79u);
+  EXPECT_EQ(CtrlZLog().size(), 8278u);
+  EXPECT_EQ(noisy.size(), (1u << 20) + 80u);
+  EXPECT_LT(NulHighLog.size(), 4096u);
+  EXPECT_LT(std::string(OverfullLog).size(), 4096u);
   const Case cases[] = {
       {"an empty log beside a readable one",
        Config,
@@ -318,7 +324,7 @@ TEST(BadInputE2e, EveryRunEndsWithItsMessageAndLosesNoReadableLine) {
        {},
        {},
        {"empty.log", "node.log"},
-       Progress("empty.log", "") + Progress("node.log", Log),
+       Progress("empty.log", "") + Progress("node.log", "100"),
        "",
        0,
        StandardAsc()},
@@ -338,7 +344,7 @@ TEST(BadInputE2e, EveryRunEndsWithItsMessageAndLosesNoReadableLine) {
        {},
        {},
        {"node.log"},
-       Progress("node.log", Log) + NothingCounted,
+       Progress("node.log", "100") + NothingCounted,
        "",
        9,
        ""},
@@ -348,7 +354,7 @@ TEST(BadInputE2e, EveryRunEndsWithItsMessageAndLosesNoReadableLine) {
        {},
        {},
        {"cr.log", "node.log"},
-       Progress("cr.log", crs) + Progress("node.log", Log),
+       Progress("cr.log", "") + Progress("node.log", "100"),
        "",
        0,
        StandardAsc()},
@@ -360,7 +366,7 @@ TEST(BadInputE2e, EveryRunEndsWithItsMessageAndLosesNoReadableLine) {
        {},
        {},
        {"mac.log"},
-       Progress("mac.log", Replace(Log, '\n', "\r")) + NothingCounted,
+       Progress("mac.log", "100") + NothingCounted,
        "",
        9,
        ""},
@@ -371,7 +377,7 @@ TEST(BadInputE2e, EveryRunEndsWithItsMessageAndLosesNoReadableLine) {
        {},
        {},
        {"node.log"},
-       Progress("node.log", Log) + NothingCounted,
+       Progress("node.log", "100") + NothingCounted,
        "",
        9,
        ""},
@@ -381,7 +387,8 @@ TEST(BadInputE2e, EveryRunEndsWithItsMessageAndLosesNoReadableLine) {
        {},
        {},
        {"dos.log"},
-       Progress("dos.log", CtrlZLog()),
+       // 8,278 bytes; the second block is all Ctrl-Z and shows nothing.
+       Progress("dos.log", "49 100"),
        "",
        0,
        StandardAsc()},
@@ -391,7 +398,7 @@ TEST(BadInputE2e, EveryRunEndsWithItsMessageAndLosesNoReadableLine) {
        {},
        {},
        {highName},
-       "Incorrect line in config ignored:\n" + Progress(highName, NulHighLog),
+       "Incorrect line in config ignored:\n" + Progress(highName, "100"),
        "",
        0,
        ExpectedAsc(" 1 Mar 1997 00:00:00", " 1 Mar 1997 10:00:00",
@@ -403,7 +410,7 @@ TEST(BadInputE2e, EveryRunEndsWithItsMessageAndLosesNoReadableLine) {
        {},
        {},
        {"noise.bin"},
-       Progress("noise.bin", noise) + NothingCounted,
+       Progress("noise.bin", NoiseShown) + NothingCounted,
        "",
        9,
        ""},
@@ -413,7 +420,7 @@ TEST(BadInputE2e, EveryRunEndsWithItsMessageAndLosesNoReadableLine) {
        {},
        {},
        {"noisy.log"},
-       Progress("noisy.log", noisy),
+       Progress("noisy.log", NoisyShown),
        "",
        0,
        StandardAsc()},
@@ -424,7 +431,7 @@ TEST(BadInputE2e, EveryRunEndsWithItsMessageAndLosesNoReadableLine) {
        {},
        {"logs.d", "node.log"},
        "Can't open logs.d, reason: Is a directory\n" +
-           Progress("node.log", Log),
+           Progress("node.log", "100"),
        "",
        0,
        StandardAsc()},
@@ -445,7 +452,7 @@ TEST(BadInputE2e, EveryRunEndsWithItsMessageAndLosesNoReadableLine) {
        {},
        {},
        {"@null", "node.log"},
-       Progress("@null", "") + Progress("node.log", Log),
+       Progress("@null", "") + Progress("node.log", "100"),
        "",
        0,
        StandardAsc()},
@@ -456,7 +463,7 @@ TEST(BadInputE2e, EveryRunEndsWithItsMessageAndLosesNoReadableLine) {
        {},
        {"missing.log", "node.log"},
        "Can't open missing.log, reason: No such file or directory\n" +
-           Progress("node.log", Log),
+           Progress("node.log", "100"),
        "",
        0,
        StandardAsc()},
@@ -478,7 +485,7 @@ TEST(BadInputE2e, EveryRunEndsWithItsMessageAndLosesNoReadableLine) {
        {},
        {"node.log"},
        "Too many events, rest ignored!\nToo many substrings, rest ignored!\n" +
-           Progress("node.log", OverfullLog),
+           Progress("node.log", "100"),
        "",
        0,
        OverfullAsc()},
@@ -488,8 +495,8 @@ TEST(BadInputE2e, EveryRunEndsWithItsMessageAndLosesNoReadableLine) {
        {},
        {"quendrax.asc", "quendrax.ans"},
        {"node.log"},
-       Progress("node.log", Log) + "Can't write file @/quendrax.asc" + full,
-       Progress("node.log", Log) + "Can't write file @/quendrax.ans" + full,
+       Progress("node.log", "100") + "Can't write file @/quendrax.asc" + full,
+       Progress("node.log", "100") + "Can't write file @/quendrax.ans" + full,
        7,
        ""},
   };
@@ -584,20 +591,10 @@ TEST(BadInputE2e, SwitchNumbersOfAnySizeSaturate) {
     const test::ProgramResult result =
         test::RunProgramIn(dir, {c.arg, "node.log"}, "1997-03-05 12:00:00");
     EXPECT_EQ(result.exitCode, c.exitCode);
-    EXPECT_EQ(result.out, c.message + Progress("node.log", LongIntervalLog) +
+    EXPECT_EQ(result.out, c.message + Progress("node.log", "100") +
                               (c.exitCode == 9 ? NothingCounted : ""));
     ExpectReports(dir.File("quendrax"), c.asc);
   }
-}
-
-// Seconds since 1 January 1900 in the program's calendar, where every year
-// has 365 days.
-int64_t Moment(int year, int month, int day, int hour, int minute, int second) {
-  static const int DaysBefore[12] = {0,   31,  59,  90,  120, 151,
-                                     181, 212, 243, 273, 304, 334};
-  const int64_t days =
-      int64_t{year - 1900} * 365 + DaysBefore[month - 1] + (day - 1);
-  return days * 86400 + hour * 3600 + minute * 60 + second;
 }
 
 TEST(BadInputE2e, DatesJumpingOverDecadesWithoutLimit) {
@@ -614,21 +611,16 @@ TEST(BadInputE2e, DatesJumpingOverDecadesWithoutLimit) {
   for (int i = 0; i < rounds; ++i) log += round;
   log += "------ 1 Jan 1980\n00:00:00 end\n";
 
-  const int64_t call =
-      rounds * (Moment(2099, 12, 31, 23, 59, 59) - Moment(1980, 1, 1, 0, 0, 0));
-  const int64_t mail = rounds * (Moment(2071, 2, 2, 8, 10, 20) -
-                                 Moment(1983, 6, 15, 13, 45, 10));
-  const int64_t total = call + mail;
-  auto percent = [total](int64_t s) {
-    return static_cast<int>((s * 100 + total / 2) / total);
-  };
-  // Whole days dominate every half hour: Mail holds 42.2 % of each, 8 rows.
+  // In the program's calendar every year has 365 days. Call runs 119 years
+  // and 364 days and 86,399 seconds a round, 3,784,319,999 seconds; Mail
+  // 87 years and 232 days, less 5 hours 34 minutes 50 seconds, 2,763,656,710
+  // seconds. A thousand rounds: 6,547,976,709,000 seconds, 1,818,882,419
+  // hours (truncated), of which Call has 57.79 % and Mail 42.21 %. Whole
+  // days dominate every half hour: Mail holds 42.2 % of each, 8 rows.
   const std::string asc =
       ExpectedAsc(" 1 Jan 1980 00:00:00", " 1 Jan 1980 00:00:00",
                   [](int row) { return std::string(48, row < 8 ? 'M' : '*'); },
-                  total / 3600, 100,
-                  {{'*', percent(call), "Call"}, {'M', percent(mail), "Mail"}});
-  EXPECT_EQ(percent(call), 58);
+                  1818882419, 100, {{'*', 58, "Call"}, {'M', 42, "Mail"}});
 
   test::TempDir dir;
   dir.Write("quendrax.cfg", Config);
@@ -636,7 +628,12 @@ TEST(BadInputE2e, DatesJumpingOverDecadesWithoutLimit) {
   const test::ProgramResult result =
       test::RunProgramIn(dir, {"/l-1", "decades.log"});
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.out, Progress("decades.log", log));
+  // 139,031 bytes, 34 blocks.
+  EXPECT_EQ(log.size(), 139031u);
+  EXPECT_EQ(result.out,
+            Progress("decades.log",
+                     "02 05 08 11 14 17 20 23 26 29 32 35 38 41 44 47 50 53 "
+                     "55 58 61 64 67 70 73 76 79 82 85 88 91 94 97 100"));
   ExpectReports(dir.File("quendrax"), asc);
 }
 
@@ -666,8 +663,9 @@ TEST(BadInputE2e, LogThatIsOne200MegabyteLine) {
   WriteWithLongLine(dir.File("huge.log"), "", TwoHundredMegabytes, "");
   const test::ProgramResult result = test::RunProgramIn(dir, {"huge.log"});
   EXPECT_EQ(result.exitCode, 9);
-  ExpectSameBytes(result.out, ProgressOfSize("huge.log", TwoHundredMegabytes) +
-                                  NothingCounted);
+  // 51,200 blocks, of which block k has read k/512 of each hundredth.
+  ExpectSameBytes(result.out,
+                  Progress("huge.log", ManyBlocks(511)) + NothingCounted);
   ExpectReports(dir.File("quendrax"), "");
 }
 
@@ -679,86 +677,16 @@ TEST(BadInputE2e, LinesAfterA200MegabyteLineStillCount) {
   WriteWithLongLine(dir.File("huge.log"), head, TwoHundredMegabytes, tail);
   const test::ProgramResult result = test::RunProgramIn(dir, {"huge.log"});
   EXPECT_EQ(result.exitCode, 0);
-  ExpectSameBytes(result.out,
-                  ProgressOfSize("huge.log", head.size() + TwoHundredMegabytes +
-                                                 tail.size()));
+  // 80 bytes more: a 51,201st block, and each block falls a hair short of
+  // k/512 hundredths, so that block 512 still shows 00%.
+  EXPECT_EQ(head.size() + tail.size(), 80u);
+  ExpectSameBytes(result.out, Progress("huge.log", ManyBlocks(512)));
   ExpectReports(dir.File("quendrax"), StandardAsc());
-}
-
-constexpr uid_t Nobody = 65534;
-
-// Starts `program` by that path from `workDir`; with `unprivileged`, a run
-// as root drops to the user nobody first, so that permissions hold.
-struct Launch {
-  std::string program;
-  std::vector<std::string> args;
-  std::string workDir;
-  bool unprivileged = false;
-};
-
-test::ProgramResult Start(const Launch& launch) {
-  std::vector<std::string> words = {launch.program};
-  words.insert(words.end(), launch.args.begin(), launch.args.end());
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  std::FILE* out = std::tmpfile();
-  test::ProgramResult result;
-  if (out == nullptr) return result;
-  const bool drop = launch.unprivileged && geteuid() == 0;
-  pid_t child = fork();
-  if (child == 0) {
-    if (chdir(launch.workDir.c_str()) != 0) _exit(127);
-    if (dup2(fileno(out), STDOUT_FILENO) < 0) _exit(127);
-    if (drop && (setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 ||
-                 setuid(Nobody) != 0)) {
-      _exit(126);
-    }
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::fflush(out);
-  std::rewind(out);
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) {
-    result.out.append(buffer, n);
-  }
-  std::fclose(out);
-  return result;
-}
-
-// True when a child can give up root here (or there was none to give up).
-bool CanRunUnprivileged() {
-  if (geteuid() != 0) return true;
-  pid_t child = fork();
-  if (child == 0) {
-    _exit(setgroups(0, nullptr) == 0 && setgid(Nobody) == 0 &&
-                  setuid(Nobody) == 0 && geteuid() == Nobody
-              ? 0
-              : 1);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-void CopyProgram(const std::string& to) {
-  fs::copy_file(QUENDRAX_BIN, to, fs::copy_options::overwrite_existing);
-  fs::permissions(to, fs::perms::owner_all | fs::perms::group_read |
-                          fs::perms::group_exec | fs::perms::others_read |
-                          fs::perms::others_exec);
 }
 
 TEST(BadInputE2e, PermissionsRefusedToAnUnprivilegedUser) {
   // Root reads and writes whatever the modes say, so a root run drops to
-  // nobody; where that is impossible there is nothing to check.
-  if (!CanRunUnprivileged()) {
-    GTEST_SKIP() << "running as root and unable to switch to user nobody, "
-                    "so no permission can be refused";
-  }
+  // nobody.
   struct Case {
     const char* title;
     bool readOnlyFolder;     // program and configuration in a folder ro/
@@ -773,7 +701,7 @@ TEST(BadInputE2e, PermissionsRefusedToAnUnprivilegedUser) {
        true,
        nullptr,
        {"node.log"},
-       Progress("node.log", Log) +
+       Progress("node.log", "100") +
            "Can't open file @/ro/quendrax.asc, reason: Permission denied!\n",
        7,
        false},
@@ -782,7 +710,7 @@ TEST(BadInputE2e, PermissionsRefusedToAnUnprivilegedUser) {
        "locked.log",
        {"locked.log", "node.log"},
        "Can't open locked.log, reason: Permission denied\n" +
-           Progress("node.log", Log),
+           Progress("node.log", "100"),
        0,
        true},
       {"the configuration may not be read",
@@ -796,10 +724,10 @@ TEST(BadInputE2e, PermissionsRefusedToAnUnprivilegedUser) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
     test::TempDir dir;
-    fs::permissions(dir.path(), fs::perms::all);
+    dir.OpenToEveryone();
     const std::string home = c.readOnlyFolder ? dir.File("ro") : dir.path();
     if (c.readOnlyFolder) fs::create_directory(home);
-    CopyProgram(home + "/quendrax");
+    test::CopyProgram(home + "/quendrax");
     dir.Write("node.log", Log);
     std::ofstream(home + "/quendrax.cfg") << Config;
     if (c.lockedName != nullptr) {
@@ -813,8 +741,8 @@ TEST(BadInputE2e, PermissionsRefusedToAnUnprivilegedUser) {
                                 fs::perms::others_read |
                                 fs::perms::others_exec);
     }
-    const test::ProgramResult result =
-        Start({home + "/quendrax", c.args, dir.path(), true});
+    const test::ProgramResult result = test::RunCommand(
+        {home + "/quendrax", dir.path(), c.args, std::nullopt, "", "", true});
     EXPECT_EQ(result.exitCode, c.exitCode);
     EXPECT_EQ(result.out, Replace(c.out, '@', dir.path()));
     ExpectReports(home + "/quendrax", c.reported ? StandardAsc() : "");
@@ -830,19 +758,21 @@ TEST(BadInputE2e, ProgramPathOf4000Characters) {
   for (size_t left = length - name.size() - folder.size(); left > 0;) {
     size_t piece = std::min<size_t>(left, 201);
     if (left - piece == 1) --piece;
-    folder += "/" + std::string(piece - 1, 'd');
+    folder += '/';
+    folder.append(piece - 1, 'd');
     left -= piece;
     ASSERT_TRUE(fs::create_directory(folder)) << folder.size();
   }
   const std::string program = folder + name;
   ASSERT_EQ(program.size(), length);
-  CopyProgram(program);
+  test::CopyProgram(program);
   std::ofstream(folder + "/quendrax.cfg") << Config;
   dir.Write("node.log", Log);
 
-  const test::ProgramResult result = Start({program, {"node.log"}, dir.path()});
+  const test::ProgramResult result = test::RunCommand(
+      {program, dir.path(), {"node.log"}, std::nullopt, "", "", false});
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.out, Progress("node.log", Log));
+  EXPECT_EQ(result.out, Progress("node.log", "100"));
   ExpectReports(program, StandardAsc());
 }
 
