@@ -114,8 +114,10 @@ std::string ExpectedProgress(uint64_t length) {
   for (uint64_t read = 0; read < length;) {
     read = std::min<uint64_t>(read + BlockSize, length);
     text += "\b\b\b";
-    uint64_t percent = read * 100 / length;
-    text += (percent < 10 ? "0" : "") + std::to_string(percent) + "%";
+    const uint64_t percent = read * 100 / length;
+    if (percent < 10) text += '0';
+    text += std::to_string(percent);
+    text += '%';
   }
   return text;
 }
@@ -291,15 +293,9 @@ TEST(LineReader, FileOfNoLengthThatDeliversBytes) {
   CloseInput(file);
   EXPECT_EQ(r.lines, (std::vector<std::string>{"hello\n", "world\n"}));
   EXPECT_TRUE(r.endIsFinal);
-  // One percentage, whatever its value.
-  const std::string& p = r.progress;
-  ASSERT_GE(p.size(), 6u) << testing::PrintToString(p);
-  EXPECT_EQ(p.substr(0, 3), "\b\b\b");
-  EXPECT_EQ(p.back(), '%');
-  std::string digits = p.substr(3, p.size() - 4);
-  EXPECT_TRUE(digits.size() >= 2 && digits.size() <= 3 &&
-              digits.find_first_not_of("0123456789") == std::string::npos)
-      << testing::PrintToString(p);
+  // With no known length its one block shows 00, not a division by zero;
+  // the driver's closing 100% follows at the end.
+  EXPECT_EQ(r.progress, "\b\b\b00%");
 }
 
 TEST(LineReader, InputOfNoKnownLengthShowsZeroAfterEveryBlock) {
