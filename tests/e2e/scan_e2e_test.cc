@@ -62,7 +62,7 @@ std::vector<Slots> ExpectedCounters() {
   idle[20] = 900;  // 10:00 - 10:15
   // 19 Mar 10:50 to 20 Mar 01:20, past midnight.
   idle[21] = 600;
-  for (int i = 22; i < 48; ++i) idle[i] = 1800;
+  for (int i = 22; i < 48; ++i) idle[static_cast<size_t>(i)] = 1800;
   idle[0] = 1800;
   idle[1] = 1800;
   idle[2] = 1200;
@@ -112,7 +112,9 @@ TEST(ScanE2e, CountersOfTwoLogsReadPhaseByPhase) {
   EXPECT_EQ(captured.Output(), "");
   const std::vector<Slots> expected = ExpectedCounters();
   for (int32_t e : {Idle, Call, Hangup}) {
-    EXPECT_EQ(*run.tables.Events[e].slots, expected[e]) << "event " << e;
+    EXPECT_EQ(*run.tables.Events[static_cast<size_t>(e)].slots,
+              expected[static_cast<size_t>(e)])
+        << "event " << e;
   }
   EXPECT_EQ(run.scan.FirstStamp, (LogTime{104, 2, 19, 10, 0, 0}));
   EXPECT_EQ(run.scan.LastStamp, (LogTime{104, 2, 19, 23, 10, 0}));
@@ -120,8 +122,8 @@ TEST(ScanE2e, CountersOfTwoLogsReadPhaseByPhase) {
 }
 
 // The driver closes the interval at the end of each file and carries the
-// date over. Afterwards the statistics have replaced counter 0 of the events
-// that are drawn with a character; the rest stays as counted.
+// date over. The statistics keep the shares apart, and with no working
+// window every counter stays as counted.
 TEST(ScanE2e, CountersOfTwoLogsThroughTheDriver) {
   Folder folder;
   test::CapturedRun captured;
@@ -141,12 +143,10 @@ TEST(ScanE2e, CountersOfTwoLogsThroughTheDriver) {
   EXPECT_EQ(run.stats.TotalSeconds, ExpectedTotal);
   const std::vector<Slots> expected = ExpectedCounters();
   for (int32_t e : {Idle, Call, Hangup}) {
-    const Slots& got = *run.tables.Events[e].slots;
-    for (int i = 1; i < SlotCount; ++i) {
-      EXPECT_EQ(got[i], expected[e][i]) << "event " << e << ", counter " << i;
-    }
+    EXPECT_EQ(*run.tables.Events[static_cast<size_t>(e)].slots,
+              expected[static_cast<size_t>(e)])
+        << "event " << e;
   }
-  EXPECT_EQ((*run.tables.Events[Idle].slots)[0], expected[Idle][0]);
 }
 
 TEST(ScanE2e, BuiltProgramOnTwoLogs) {
