@@ -29,13 +29,14 @@ constexpr int64_t Day = 1800;  // what a whole day adds to every counter
 
 // Counters holding `value` in slots `from` to `to`, on top of `base`.
 Slots Fill(int from, int to, int64_t value, Slots base = {}) {
-  for (int i = from; i <= to; ++i) base[i] += value;
+  for (int i = from; i <= to; ++i) base[static_cast<size_t>(i)] += value;
   return base;
 }
 
 Slots Only(std::initializer_list<std::pair<int, int64_t>> values,
            Slots base = {}) {
-  for (const auto& [slot, value] : values) base[slot] += value;
+  for (const auto& [slot, value] : values)
+    base[static_cast<size_t>(slot)] += value;
   return base;
 }
 
@@ -318,7 +319,7 @@ void NextSecond(LogTime& t) {
   t.minute = 0;
   if (++t.hour < 24) return;
   t.hour = 0;
-  if (++t.day <= DaysInMonth[t.month]) return;
+  if (++t.day <= DaysInMonth[static_cast<size_t>(t.month)]) return;
   t.day = 1;
   if (++t.month < 12) return;
   t.month = 0;
@@ -333,7 +334,7 @@ bool SameClockHour(const LogTime& a, const LogTime& b) {
 // A rough day number, enough to leave out pairs too far apart to walk.
 int64_t RoughDay(const LogTime& t) {
   int64_t days = int64_t{t.year} * 365 + t.day;
-  for (int m = 0; m < t.month; ++m) days += DaysInMonth[m];
+  for (int m = 0; m < t.month; ++m) days += DaysInMonth[static_cast<size_t>(m)];
   return days;
 }
 
@@ -359,7 +360,9 @@ TEST(CountInterval, EqualsCreditingSecondBySecond) {
       const std::string label = testing::PrintToString(s) + " to " +
                                 testing::PrintToString(e) + ", limit ";
       const bool reachable =
-          e.day >= 1 && e.day <= DaysInMonth[e.month];  // or the same date
+          e.day >= 1 &&
+          e.day <=
+              DaysInMonth[static_cast<size_t>(e.month)];  // or the same date
       if (!(s < e) || !reachable) {
         for (int32_t limit : limits) {
           EXPECT_EQ(Counted(s, e, limit), Slots{}) << label << limit;
@@ -369,7 +372,7 @@ TEST(CountInterval, EqualsCreditingSecondBySecond) {
       if (RoughDay(e) - RoughDay(s) > 3) continue;
       Slots expected{};
       for (LogTime t = s; t != e; NextSecond(t)) {
-        ++expected[t.hour * 2 + t.minute / 30];
+        ++expected[static_cast<size_t>(t.hour * 2 + t.minute / 30)];
       }
       int32_t hourSteps = 0;
       LogTime hour = s;

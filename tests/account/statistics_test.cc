@@ -52,8 +52,8 @@ TEST(ComputeStatistics, KeepsOnlyTheWorkingHours) {
     int32_t a = AddEvent(run.tables, 'A', 0x1A);
     int32_t b = AddEvent(run.tables, ' ', 0x1B);
     for (int32_t i = 0; i < SlotCount; ++i) {
-      SlotsOf(run.tables, a)[i] = 100 + i;
-      SlotsOf(run.tables, b)[i] = 1000;
+      SlotsOf(run.tables, a)[static_cast<size_t>(i)] = 100 + i;
+      SlotsOf(run.tables, b)[static_cast<size_t>(i)] = 1000;
     }
     EXPECT_EQ(ComputeStatistics(run), ExitCode::Ok);
     EXPECT_EQ(captured.Output(), "");
@@ -62,8 +62,10 @@ TEST(ComputeStatistics, KeepsOnlyTheWorkingHours) {
       const bool kept = c.kept[i / 2] == '1';
       SCOPED_TRACE(testing::Message()
                    << "/w" << c.from << "-" << c.to << " column " << i);
-      EXPECT_EQ(SlotsOf(run.tables, a)[i], kept ? 100 + i : 0);
-      EXPECT_EQ(SlotsOf(run.tables, b)[i], kept ? 1000 : 0);
+      EXPECT_EQ(SlotsOf(run.tables, a)[static_cast<size_t>(i)],
+                kept ? 100 + i : 0);
+      EXPECT_EQ(SlotsOf(run.tables, b)[static_cast<size_t>(i)],
+                kept ? 1000 : 0);
       if (kept) total += 100 + i + 1000;
       // Whatever was counted outside the window, its bar stays empty.
       for (int32_t r = 0; r < ChartRows; ++r) {
@@ -147,7 +149,7 @@ TEST(FillChartGrid, StacksEachColumnFromTheLastEvent) {
     EventTables tables;
     for (const Event& e : c.events) {
       int32_t index = AddEvent(tables, e.graph, e.color);
-      SlotsOf(tables, index)[c.column] = e.seconds;
+      SlotsOf(tables, index)[static_cast<size_t>(c.column)] = e.seconds;
     }
     ChartColumns grid;
     for (auto& column : grid) column.fill(ChartCell{'?', 0xEE});
@@ -159,7 +161,9 @@ TEST(FillChartGrid, StacksEachColumnFromTheLastEvent) {
           const Event& e = c.events[static_cast<size_t>(c.rows[r] - '0')];
           expected = {static_cast<uint8_t>(e.graph), e.color};
         }
-        EXPECT_EQ(grid[i][r], expected) << "column " << i << " row " << r;
+        EXPECT_EQ(grid[static_cast<size_t>(i)][static_cast<size_t>(r)],
+                  expected)
+            << "column " << i << " row " << r;
       }
     }
   }
@@ -267,7 +271,8 @@ TEST(ComputeStatistics, NothingCountedEndsTheRun) {
     run.settings.WorkFrom = c.from;
     run.settings.WorkTo = c.to;
     int32_t busy = AddEvent(run.tables, '#', 0x1E);
-    if (c.slot >= 0) SlotsOf(run.tables, busy)[c.slot] = 3600;
+    if (c.slot >= 0)
+      SlotsOf(run.tables, busy)[static_cast<size_t>(c.slot)] = 3600;
     ASSERT_EQ(OpenReportFiles(run), ExitCode::Ok);
     ASSERT_TRUE(test::FileExists(dir.File("quendrax.asc")));
     EXPECT_EQ(ComputeStatistics(run), ExitCode::NothingCounted);

@@ -51,7 +51,7 @@ void PrintTo(const Pat& p, std::ostream* os) {
 std::vector<Ev> EventsOf(const EventTables& t) {
   std::vector<Ev> events;
   for (int32_t i = 0; i < t.EventCount && i < MaxEvents; ++i) {
-    const EventType& e = t.Events[i];
+    const EventType& e = t.Events[static_cast<size_t>(i)];
     events.push_back(
         {e.graphChar, e.color,
          std::string(e.name.data(), strnlen(e.name.data(), e.name.size()))});
@@ -62,7 +62,7 @@ std::vector<Ev> EventsOf(const EventTables& t) {
 std::vector<Pat> PatternsOf(const EventTables& t) {
   std::vector<Pat> patterns;
   for (int32_t i = 0; i < t.PatternCount && i < MaxPatterns; ++i) {
-    const EventPattern& p = t.Patterns[i];
+    const EventPattern& p = t.Patterns[static_cast<size_t>(i)];
     patterns.push_back(
         {std::string(p.fragment.data(),
                      strnlen(p.fragment.data(), p.fragment.size())),
@@ -80,7 +80,7 @@ void ExpectWellFormed(const EventTables& t, const std::string& label) {
   ASSERT_GE(t.PatternCount, 0) << label;
   ASSERT_LE(t.PatternCount, MaxPatterns) << label;
   for (int32_t i = 0; i < t.EventCount; ++i) {
-    const EventType& e = t.Events[i];
+    const EventType& e = t.Events[static_cast<size_t>(i)];
     size_t len = strnlen(e.name.data(), e.name.size());
     EXPECT_LE(len, size_t{MaxNameLength}) << label << " event " << i;
     for (size_t k = len; k < e.name.size(); ++k) {
@@ -90,7 +90,7 @@ void ExpectWellFormed(const EventTables& t, const std::string& label) {
     EXPECT_EQ(*e.slots, Slots{}) << label << " event " << i;
   }
   for (int32_t i = 0; i < t.PatternCount; ++i) {
-    const EventPattern& p = t.Patterns[i];
+    const EventPattern& p = t.Patterns[static_cast<size_t>(i)];
     size_t len = strnlen(p.fragment.data(), p.fragment.size());
     EXPECT_LE(len, size_t{MaxFragmentLength}) << label << " pattern " << i;
     EXPECT_EQ(p.length, len) << label << " pattern " << i;

@@ -218,7 +218,8 @@ TEST(LineReader, LinesStraddlingBlockBoundaries) {
     int length = lengths[i % 16];
     std::string line = Repeat(length, static_cast<char>('a' + i % 26));
     if (i % 5 == 1 && length > 3) line[2] = '\r';
-    if (i % 7 == 3 && length > 3) line[length / 2] = '\x1a';
+    if (i % 7 == 3 && length > 3)
+      line[static_cast<size_t>(length / 2)] = '\x1a';
     content += line + (i % 3 == 0 ? "\r\n" : "\n");
   }
   content += "last";

@@ -170,7 +170,8 @@ TEST(Switches, CutoffForDaysCountsBackWithoutLeapYears) {
 TEST(Switches, DaysInMonthHasNoLeapDay) {
   const int32_t expected[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   for (int month = 0; month < 12; ++month) {
-    EXPECT_EQ(DaysInMonth[month], expected[month]) << "month " << month;
+    EXPECT_EQ(DaysInMonth[static_cast<size_t>(month)], expected[month])
+        << "month " << month;
   }
 }
 

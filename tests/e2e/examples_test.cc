@@ -158,7 +158,7 @@ int32_t MonthIndex(const std::string& name) {
 
 int32_t EventNamed(const EventTables& tables, const std::string& name) {
   for (int32_t i = 0; i < tables.EventCount; ++i) {
-    if (name == tables.Events[i].name.data()) return i;
+    if (name == tables.Events[static_cast<size_t>(i)].name.data()) return i;
   }
   return NoEvent;
 }
@@ -305,11 +305,12 @@ void ScanExamples(const Case& c) {
   for (int32_t p = 0; p < tables.PatternCount; ++p) {
     EXPECT_TRUE(patternUsed[static_cast<size_t>(p)])
         << "no line chooses pattern " << p << " \""
-        << tables.Patterns[p].fragment.data() << "\"";
+        << tables.Patterns[static_cast<size_t>(p)].fragment.data() << "\"";
   }
   for (int32_t e = 0; e < tables.EventCount; ++e) {
     EXPECT_TRUE(eventReported[static_cast<size_t>(e)])
-        << "no line reports " << tables.Events[e].name.data();
+        << "no line reports "
+        << tables.Events[static_cast<size_t>(e)].name.data();
   }
 }
 
