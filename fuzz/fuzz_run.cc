@@ -47,6 +47,7 @@
 #include "driver/driver.h"
 #include "driver/run.h"
 #include "fuzz_util.h"
+#include "legend_rows.h"
 
 namespace quendrax {
 namespace {
@@ -254,7 +255,10 @@ ExpectedReport ExpectedChart(const Run& run, const Figures& f) {
   const int32_t hours = to - from;
   const int32_t width = 24 / hours;
   const int32_t shown = f.visible;
-  const int32_t half = (shown + 1) / 2;
+  // The legend's rows as written out for each count, not as computed.
+  FUZZ_CHECK(shown >= 0 && shown <= MaxEvents, "%d drawn events", shown);
+  const test::LegendRows& legend =
+      test::LegendRowsFor[static_cast<size_t>(shown)];
 
   for (int32_t r = ChartRows - 1; r >= 0; --r) {
     const bool label = (r + 1) % 5 == 0;
@@ -271,12 +275,12 @@ ExpectedReport ExpectedChart(const Run& run, const Figures& f) {
       for (int32_t i = 0; i < width; ++i) out.Cell(cell.ch, cell.attr);
     }
     out.Text(label ? " \xC5" : " \xB3", coord);
-    if (r == half + 11) {
+    if (r == legend.total) {
       out.Text(Format(" Total time %" PRId64 "h", f.total / 3600), text);
-    } else if (r == 8 - shown / 2) {
+    } else if (r == legend.busy) {
       out.Text(Format("   %3u%% Total busy", static_cast<unsigned>(f.busy)),
                text);
-    } else if (const int32_t k = half + 9 - r; k >= 0 && k < shown) {
+    } else if (const int32_t k = test::LegendEventAt(shown, r); k >= 0) {
       int32_t seen = -1;
       for (int32_t e = 0; e < run.tables.EventCount; ++e) {
         const EventType& event = run.tables.Events[static_cast<size_t>(e)];
