@@ -69,7 +69,8 @@ TEST(ComputeStatistics, KeepsOnlyTheWorkingHours) {
       if (kept) total += 100 + i + 1000;
       // Whatever was counted outside the window, its bar stays empty.
       for (int32_t r = 0; r < ChartRows; ++r) {
-        const ChartCell cell = run.stats.ChartGrid[i][r];
+        const ChartCell cell =
+            run.stats.ChartGrid[static_cast<size_t>(i)][static_cast<size_t>(r)];
         if (!kept) {
           EXPECT_EQ(cell, (ChartCell{' ', Phone})) << "row " << r;
         } else {

@@ -285,10 +285,14 @@ void ScanExamples(const Case& c) {
       // was open before it, so that a line repeating the open event counts.
       const int32_t chosen = ChoosePattern(
           tables, run.patternIndex, before.event, line.c_str() + textStart);
-      const int32_t got = chosen < 0 ? NoEvent : tables.Patterns[chosen].event;
-      EXPECT_EQ(got, want) << "reported "
-                           << (got == NoEvent ? "nothing"
-                                              : tables.Events[got].name.data());
+      const int32_t got =
+          chosen < 0 ? NoEvent
+                     : tables.Patterns[static_cast<size_t>(chosen)].event;
+      EXPECT_EQ(got, want)
+          << "reported "
+          << (got == NoEvent
+                  ? "nothing"
+                  : tables.Events[static_cast<size_t>(got)].name.data());
       if (chosen >= 0) patternUsed[static_cast<size_t>(chosen)] = true;
       if (got != NoEvent) eventReported[static_cast<size_t>(got)] = true;
       if (want == NoEvent || want == before.event) {

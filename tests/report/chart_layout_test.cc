@@ -129,8 +129,9 @@ TEST(WriteChart, WindowWidensColumnsAndNumbersTheHours) {
     chart.run.settings.WorkTo = c.to;
     // The top row names its column; the row below it is dotted.
     for (int32_t i = 0; i < SlotCount; ++i) {
-      chart.run.stats.ChartGrid[i][19] = {static_cast<uint8_t>('0' + i), 0x1E};
-      chart.run.stats.ChartGrid[i][18] = {'.', 0x1E};
+      chart.run.stats.ChartGrid[static_cast<size_t>(i)][19] = {
+          static_cast<uint8_t>('0' + i), 0x1E};
+      chart.run.stats.ChartGrid[static_cast<size_t>(i)][18] = {'.', 0x1E};
     }
     chart.AddEvent(' ', 0x10, "Free", 0);
     chart.run.stats.TotalSeconds = 3600;
