@@ -7,6 +7,7 @@
 #   fuzz/smoke.sh                      # 20000 runs per target, at most 120 s
 #   FUZZ_RUNS=200000 FUZZ_MAX_TIME=600 fuzz/smoke.sh
 #   FUZZ_TARGETS=fuzz_scan fuzz/smoke.sh
+#   QUENDRAX_WERROR=ON fuzz/smoke.sh   # warnings as errors, as CI builds
 #
 # What it runs, per target: first every input saved in
 # fuzz/regressions/<target>/, once each; then the fuzzer from the committed
@@ -20,6 +21,7 @@ build=${FUZZ_BUILD_DIR:-build-fuzz}
 runs=${FUZZ_RUNS:-20000}
 max_time=${FUZZ_MAX_TIME:-120}
 targets=${FUZZ_TARGETS:-"fuzz_config fuzz_scan fuzz_run"}
+werror=${QUENDRAX_WERROR:-OFF}
 jobs=$(nproc 2>/dev/null || echo 2)
 
 if ! command -v clang++ >/dev/null; then
@@ -31,9 +33,11 @@ fi
 # know the option yet builds the fuzz folder on its own.
 if grep -q QUENDRAX_FUZZ CMakeLists.txt; then
   cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ \
-        -DQUENDRAX_FUZZ=ON -DQUENDRAX_TESTS=OFF >/dev/null
+        -DQUENDRAX_FUZZ=ON -DQUENDRAX_TESTS=OFF \
+        -DQUENDRAX_WERROR="$werror" >/dev/null
 else
-  cmake -S fuzz -B "$build" -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+  cmake -S fuzz -B "$build" -DCMAKE_CXX_COMPILER=clang++ \
+        -DQUENDRAX_WERROR="$werror" >/dev/null
 fi
 # shellcheck disable=SC2086  # the target list is meant to split
 cmake --build "$build" -j"$jobs" --target $targets

@@ -123,7 +123,8 @@ void FlushProgress(LineReader& reader) {
 int32_t NextByte(LineReader& reader) {
   if (reader.endReached) return -1;
   if (reader.pos >= reader.fill && !Refill(reader)) return -1;
-  return static_cast<unsigned char>(reader.block[reader.pos++]);
+  return static_cast<unsigned char>(
+      reader.block[static_cast<size_t>(reader.pos++)]);
 }
 
 bool ReadLine(LineReader& reader) {
@@ -136,8 +137,8 @@ bool ReadLine(LineReader& reader) {
     }
     const char* start = reader.block.data() + reader.pos;
     const int32_t available = reader.fill - reader.pos;
-    const char* feed =
-        static_cast<const char*>(std::memchr(start, '\n', available));
+    const char* feed = static_cast<const char*>(
+        std::memchr(start, '\n', static_cast<size_t>(available)));
     const int32_t taken =
         feed != nullptr ? static_cast<int32_t>(feed - start) + 1 : available;
     // Characters past the 127th are read and dropped, the line feed too.

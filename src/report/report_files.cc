@@ -39,8 +39,8 @@ void Emit(ReportFiles& report, std::FILE* file, const std::string& name,
   if (file == nullptr) return;
   const char* end = data + size;
   while (data < end) {
-    const char* feed =
-        static_cast<const char*>(std::memchr(data, '\n', end - data));
+    const char* feed = static_cast<const char*>(
+        std::memchr(data, '\n', static_cast<size_t>(end - data)));
     const char* stop = feed != nullptr ? feed : end;
     size_t length = static_cast<size_t>(stop - data);
     if (length > 0 && std::fwrite(data, 1, length, file) != length) {

@@ -146,7 +146,7 @@ int32_t ChoosePatternByHead(const EventTables& tables,
   // Longer classes first: every pattern of a class is longer than those of
   // the classes below it.
   while (classes != 0) {
-    const int32_t lengthClass = std::bit_width(classes);
+    const int32_t lengthClass = static_cast<int32_t>(std::bit_width(classes));
     classes &= ~(1u << (lengthClass - 1));
     const PatternGroup* group = &index.PatternGroups[FindGroup(
         index, head & ClassMask(lengthClass), lengthClass)];
