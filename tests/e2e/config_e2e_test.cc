@@ -16,27 +16,34 @@ namespace {
 // looked for at all.
 constexpr const char* Log = "20 Sep 12:00:00 RING\n";
 
-TEST(ConfigE2e, MissingConfigurationEndsWithExitCode2) {
-  test::TempDir dir;
-  dir.Write("node.log", Log);
-  test::ProgramResult result = test::RunProgramIn(dir, {"node.log"});
-  EXPECT_EQ(result.exitCode, 2);
-  // The path is derived from the one the program was started by.
-  EXPECT_EQ(result.out, "Can't find " + dir.File("quendrax.cfg") + "!\n");
-  EXPECT_FALSE(test::FileExists(dir.File("quendrax.asc")));
-  EXPECT_FALSE(test::FileExists(dir.File("quendrax.ans")));
-}
-
-TEST(ConfigE2e, DirectoryForConfigurationEndsWithExitCode3) {
-  test::TempDir dir;
-  dir.Write("node.log", Log);
-  ASSERT_EQ(mkdir(dir.File("quendrax.cfg").c_str(), 0755), 0);
-  test::ProgramResult result = test::RunProgramIn(dir, {"node.log"});
-  EXPECT_EQ(result.exitCode, 3);
-  EXPECT_EQ(result.out, "Can't open " + dir.File("quendrax.cfg") +
-                            ", reason: Is a directory!\n");
-  EXPECT_FALSE(test::FileExists(dir.File("quendrax.asc")));
-  EXPECT_FALSE(test::FileExists(dir.File("quendrax.ans")));
+TEST(ConfigE2e, ConfigurationThatCannotBeReadEndsBeforeAnyLog) {
+  struct Case {
+    const char* title;
+    bool folder;  // the configuration's name is a folder; else absent
+    int exitCode;
+    std::string message;  // "@" stands for the configuration's path
+  };
+  const Case cases[] = {
+      // The path is derived from the one the program was started by.
+      {"missing", false, 2, "Can't find @!\n"},
+      {"a folder", true, 3, "Can't open @, reason: Is a directory!\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    test::TempDir dir;
+    dir.Write("node.log", Log);
+    const std::string path = dir.File("quendrax.cfg");
+    if (c.folder) {
+      ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+    }
+    test::ProgramResult result = test::RunProgramIn(dir, {"node.log"});
+    std::string message = c.message;
+    message.replace(message.find('@'), 1, path);
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_EQ(result.out, message);
+    EXPECT_FALSE(test::FileExists(dir.File("quendrax.asc")));
+    EXPECT_FALSE(test::FileExists(dir.File("quendrax.ans")));
+  }
 }
 
 }  // namespace
