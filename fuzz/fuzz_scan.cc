@@ -414,9 +414,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t* log = data + 1;
   const uint8_t* end = data + size;
   for (int logs = 0; logs < 3; ++logs) {
-    const uint8_t* stop = logs < 2 ? static_cast<const uint8_t*>(std::memchr(
-                                         log, LogSeparator, end - log))
-                                   : nullptr;
+    const uint8_t* stop =
+        logs < 2 ? static_cast<const uint8_t*>(std::memchr(
+                       log, LogSeparator, static_cast<size_t>(end - log)))
+                 : nullptr;
     if (stop == nullptr) stop = end;
     ScanOneLog(run, model, path, log, static_cast<size_t>(stop - log));
     if (stop == end) break;
