@@ -212,6 +212,10 @@ ProgramResult RunProgramIn(const TempDir& dir,
       Command{program, dir.path(), args, std::nullopt, fakeDate, "", asNobody});
 }
 
+std::string OneBlock(const std::string& name) {
+  return name + "  -  00%\b\b\b100%\b\b\b\b100%\n";
+}
+
 std::string Cp437(const std::string& text) {
   static const std::pair<std::string, char> Glyphs[] = {
       {"│", '\xB3'}, {"─", '\xC4'}, {"┼", '\xC5'}, {"┴", '\xC1'}, {"█", '\xDB'},

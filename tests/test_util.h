@@ -95,6 +95,10 @@ ProgramResult RunProgramIn(const TempDir& dir,
                            const std::string& fakeDate = "",
                            bool asNobody = false);
 
+// What the program prints for a log read in one block: its name, the 00%
+// it starts with, the block's 100% and the closing 100%.
+std::string OneBlock(const std::string& name);
+
 // An expected report text written with the box-drawing glyphs │ ─ ┼ ┴ █,
 // turned into the code page 437 bytes the report files hold (0xB3 0xC4
 // 0xC5 0xC1 0xDB); every other byte stays as it is.

@@ -48,10 +48,7 @@ std::string PlainLog(size_t bytes) {
   return text;
 }
 
-// The progress line of a log that fits in one block.
-std::string OneBlock(const std::string& name) {
-  return name + "  -  00%\b\b\b100%\b\b\b\b100%\n";
-}
+using test::OneBlock;
 
 TEST(DriverE2e, UsageWhenNothingToRead) {
   struct Case {

@@ -42,10 +42,7 @@ Slots HalfHours(int from, int to) {
   return slots;
 }
 
-// The console bytes of a log that is read in one block.
-std::string OneBlock(const std::string& name) {
-  return name + "  -  00%\b\b\b100%\b\b\b\b100%\n";
-}
+using test::OneBlock;
 
 // One in-process run of the driver, with the program in a fresh folder
 // beside its configuration.
