@@ -1,9 +1,10 @@
 // The file operations the program needs, and nothing else. Together with
 // clock.h and self_path.h this is the program's whole use of the operating
 // system: everything that opens, reads, creates, removes or asks after a
-// file goes through here. The report files, once created, are plain C
-// streams, which the report writes, flushes and closes with the standard
-// library itself, as it does standard output.
+// file goes through here, in one file per system (file_posix.cc,
+// file_windows.cc). The report files, once created, are plain C streams,
+// which the report writes, flushes and closes with the standard library
+// itself, as it does standard output.
 // Failures leave the reason in errno; ErrorText turns it into the system's
 // words.
 #pragma once
@@ -25,8 +26,10 @@ struct InputFile {
   int64_t position = 0;  // bytes read so far
 };
 
-// Opens `path` for reading. A directory does not open: it fails with EISDIR,
-// as every read of it would. On failure returns false with errno set.
+// Opens `path` for reading, in binary: every byte is read as stored. A
+// directory does not open: it fails with the system's error for it (EISDIR,
+// as every read of it would, on POSIX systems; EACCES on Windows). On
+// failure returns false with errno set.
 bool OpenForReading(const std::string& path, InputFile& file);
 
 // Reads up to `size` bytes. Returns the count read, 0 at the end of the
