@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -44,11 +45,22 @@ bool FileExists(const std::string& path);
 // zero, by the spare bytes (LineSlack) that the matcher may read.
 std::string WithLineSlack(const std::string& line);
 
+// The system's text for a folder opened or created as if it were a file:
+// "Is a directory" on POSIX systems, "Permission denied" on Windows.
+extern const char* const FolderAsFileReason;
+
+// An anonymous file open for update, removed when it is closed, in the
+// system's temporary folder.
+std::FILE* TempStream();
+
 // What a run of the built program left behind.
 struct ProgramResult {
   int exitCode = -1;  // -1 when it did not exit by itself
   std::string out;    // everything written to standard output
 };
+
+// RunCommand, InChildAsNobody and RunProgramIn run child processes, on
+// POSIX systems only, like the tests that use them.
 
 // The user id of nobody, whom a run as root drops to.
 inline constexpr uint32_t NobodyId = 65534;

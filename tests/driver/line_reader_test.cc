@@ -54,7 +54,7 @@ std::string ReadBack(std::FILE* stream) {
 Reading ReadOpened(InputFile& file, bool showProgress,
                    int32_t readsBeforeFailure) {
   Reading result;
-  std::FILE* progress = std::tmpfile();
+  std::FILE* progress = test::TempStream();
   auto reader = std::make_unique<LineReader>();
   StartInput(*reader, file, showProgress, progress);
   reader->readsBeforeFailure = readsBeforeFailure;
@@ -375,7 +375,7 @@ TEST(LineReader, NulIsStoredLikeAnyOtherByte) {
   test::TempDir dir;
   InputFile file;
   ASSERT_TRUE(
-      OpenForReading(dir.Write("nul", std::string("a\0b\nc\n", 6)), file));
+      OpenForReading(dir.Write("zero.txt", std::string("a\0b\nc\n", 6)), file));
   auto reader = std::make_unique<LineReader>();
   StartInput(*reader, file, false, stdout);
   ASSERT_TRUE(ReadLine(*reader));

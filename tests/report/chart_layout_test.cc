@@ -329,6 +329,7 @@ TEST(WriteChart, LegendSampleOfASolidColourIsAFullBlock) {
 }
 
 TEST(WriteChart, WriteFailureIsReportedAfterTheChart) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
   struct Case {
     const char* title;
     bool ascFull, ansFull;  // a link to /dev/full in place of the file
