@@ -19,11 +19,12 @@ need=()
 command -v x86_64-w64-mingw32-g++-posix >/dev/null ||
   need+=(mingw-w64 g++-mingw-w64-x86-64)
 command -v wine >/dev/null || need+=(wine)
-command -v wine64 >/dev/null || [ -x /usr/lib/wine/wine64 ] || need+=(wine64)
+[ -x /usr/lib/wine/wine64 ] || need+=(wine64)
 [ -f /usr/src/googletest/CMakeLists.txt ] || need+=(googletest)
 command -v cmake >/dev/null || need+=(cmake)
 if [ ${#need[@]} -gt 0 ]; then
-  # Another install may hold the package locks; wait for it.
+  # Another install may be running; wait for it to let go of the locks.
+  while pgrep -x 'apt|apt-get|dpkg' >/dev/null; do sleep 5; done
   apt-get -o DPkg::Lock::Timeout=1200 update -qq
   DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=1200 \
     install -y -qq "${need[@]}"
@@ -138,12 +139,18 @@ W=$work/windows
 # Runs both programs one after the other with the same arguments, from each
 # system's folder. The Windows program is started as bbs\quendrax.exe, so
 # that its configuration and reports are found by a path with a backslash.
+# Dates without a year take today's, so both runs must see the same day: a
+# midnight between them means running both again.
 both() { # title args...
-  local title=$1
+  local title=$1 day
   shift
-  rm -f "$L"/bbs/quendrax.{asc,ans} "$W"/bbs/quendrax.{asc,ans}
-  run_in "$L" "$L" bbs/quendrax "$@"
-  run_in "$W" "$W" wine 'bbs\quendrax.exe' "$@"
+  for _ in 1 2; do
+    day=$(date +%F)
+    rm -f "$L"/bbs/quendrax.{asc,ans} "$W"/bbs/quendrax.{asc,ans}
+    run_in "$L" "$L" bbs/quendrax "$@"
+    run_in "$W" "$W" wine 'bbs\quendrax.exe' "$@"
+    [ "$(date +%F)" != "$day" ] || break
+  done
   compare "$title" "$L" "$W" "$W/bbs"
 }
 
