@@ -137,8 +137,8 @@ L=$work/linux
 W=$work/windows
 
 # Runs both programs one after the other with the same arguments, from each
-# system's folder. The Windows program is started as bbs\quendrax.exe, so
-# that its configuration and reports are found by a path with a backslash.
+# system's folder. The Windows program is started as bbs\quendrax.exe, for
+# which Wine gives it its full path, with backslashes.
 # Dates without a year take today's, so both runs must see the same day: a
 # midnight between them means running both again.
 both() { # title args...
@@ -170,6 +170,21 @@ for cfg in quendrax.cfg examples/*.cfg; do
 done
 
 step "Windows paths"
+# Lines of a batch file, run by the Windows command interpreter in CWD, as
+# the BBS's nightly event runs them: the program gets its name and the
+# arguments exactly as written there.
+batch() { # results cwd lines...
+  local results=$1 cwd=$2
+  shift 2
+  {
+    printf '@echo off\r\n'
+    printf '%s\r\n' "$@"
+    printf 'exit /b %%errorlevel%%\r\n'
+  } >"$cwd/nightly.bat"
+  run_in "$results" "$cwd" wine cmd /c nightly.bat
+  rm "$cwd/nightly.bat"
+}
+
 setup "$L" "$linux_exe" quendrax.cfg
 setup "$W" "$exe" quendrax.cfg
 E=$work/expected
@@ -177,30 +192,42 @@ mkdir -p "$E"
 run_in "$E" "$L" bbs/quendrax logs/binkley.log "my logs/maximus.log"
 cp -r "$L/bbs" "$E/bbs"
 
-# Logs named with backslashes, one in a folder with a blank.
-run_in "$W" "$W" wine 'bbs\quendrax.exe' 'logs\binkley.log' \
-  'my logs\maximus.log'
+# The program, its configuration and reports, and the logs by relative
+# paths with backslashes, one through a folder with a blank.
+batch "$W" "$W" 'bbs\quendrax.exe logs\binkley.log "my logs\maximus.log"'
 compare "backslashes and a blank" "$E" "$W" "$W/bbs" names
 
-# Everything by its full path with the drive letter, from elsewhere.
+# Everything by its full path with the drive letter, from another folder.
 windows_root=$(winepath -w "$W")
 rm -f "$W"/bbs/quendrax.{asc,ans}
-run_in "$W" / wine "$windows_root\\bbs\\quendrax.exe" \
-  "$windows_root\\logs\\binkley.log" "$windows_root\\my logs\\maximus.log"
+mkdir -p "$work/elsewhere"
+line="\"$windows_root\\bbs\\quendrax.exe\" \"$windows_root\\logs\\binkley.log\""
+line+=" \"$windows_root\\my logs\\maximus.log\""
+batch "$W" "$work/elsewhere" "$line"
 replace_text "$W" "$windows_root\\" ""
 compare "drive letter" "$E" "$W" "$W/bbs" names
 
-# A bare name from the program's folder, as a batch file there starts it:
-# the system names the executable, and the files beside it are found.
+# A bare name, from the program's folder: the system names the executable,
+# and the files beside it are found.
 rm -f "$W"/bbs/quendrax.{asc,ans}
-run_in "$W" "$W/bbs" wine quendrax.exe '..\logs\binkley.log' \
-  '..\my logs\maximus.log'
+batch "$W" "$W/bbs" 'quendrax.exe ..\logs\binkley.log "..\my logs\maximus.log"'
 replace_text "$W" '..\' ''
 compare "bare name" "$E" "$W" "$W/bbs" names
 
+# No configuration beside the program: its name as typed, with the
+# backslash, gives the one that is missing.
+rm "$L"/bbs/quendrax.{cfg,asc,ans} "$W"/bbs/quendrax.{cfg,asc,ans}
+run_in "$L" "$L" bbs/quendrax logs/binkley.log
+batch "$W" "$W" 'bbs\quendrax.exe logs\binkley.log'
+compare "no configuration" "$L" "$W" "$W/bbs" names
+grep -q '^Can.t find bbs\\quendrax\.cfg!'$'\r''$' "$W/out" ||
+  fail "no configuration: $(cat "$W/out")"
+
 # A folder named as a log fails at opening, with the system's words, and
 # the run goes on.
-run_in "$W" "$W" wine 'bbs\quendrax.exe' 'my logs' 'logs\binkley.log'
+cp quendrax.cfg "$L/bbs/"
+cp quendrax.cfg "$W/bbs/"
+batch "$W" "$W" 'bbs\quendrax.exe "my logs" logs\binkley.log'
 compared=$((compared + 1))
 grep -q "^Can't open my logs, reason: Permission denied"$'\r'"\$" "$W/out" ||
   fail "folder as a log: $(cat "$W/out")"
@@ -214,6 +241,7 @@ for f in quendrax.exe quendrax.cfg README.txt configuration.txt \
   examples/binkley.log examples/binkley.cfg; do
   [ -f "$Z/$f" ] || fail "the ZIP lacks $f"
 done
+rm -f "$L"/bbs/quendrax.{asc,ans}
 run_in "$L" "$L" bbs/quendrax logs/binkley.log logs/maximus.log \
   logs/frontdoor.log
 run_in "$Z" "$Z" wine quendrax.exe 'examples\binkley.log' \
@@ -223,5 +251,6 @@ compare "the ZIP" "$L" "$Z" "$Z" names
 
 size=$(stat -c %s "$exe")
 zipped=$(cmake -E tar tvf "$zip" | awk '$NF == "quendrax.exe" { print $5 }')
-step "done: $compared runs compared ($reports report files), $failures failed; quendrax.exe $size bytes, $zipped stripped in the ZIP"
+step "done: $compared runs compared ($reports report files)," \
+  "$failures failed; quendrax.exe $size bytes, $zipped stripped in the ZIP"
 [ "$failures" = 0 ]
