@@ -214,9 +214,28 @@ batch "$W" "$W/bbs" 'quendrax.exe ..\logs\binkley.log "..\my logs\maximus.log"'
 replace_text "$W" '..\' ''
 compare "bare name" "$E" "$W" "$W/bbs" names
 
+# The configuration and the reports named by the long options, with
+# backslashes, a blank, and the extensions appended to the base as given.
+rm -f "$L"/bbs/quendrax.{asc,ans} "$W"/bbs/quendrax.{asc,ans}
+for dir in "$L" "$W"; do
+  cp examples/binkley.cfg "$dir/my logs/node.cfg"
+  rm -f "$dir/my logs"/stats.ans.{asc,ans}
+done
+run_in "$L" "$L" bbs/quendrax --config "my logs/node.cfg" \
+  --report="my logs/stats.ans" logs/binkley.log
+line='bbs\quendrax.exe --config "my logs\node.cfg"'
+line+=' --report="my logs\stats.ans" logs\binkley.log'
+batch "$W" "$W" "$line"
+compare "long options" "$L" "$W" "$W/bbs" names
+for ext in asc ans; do
+  reports=$((reports + 1))
+  cmp "$L/my logs/stats.ans.$ext" "$W/my logs/stats.ans.$ext" ||
+    fail "long options: stats.ans.$ext differs"
+done
+
 # No configuration beside the program: its name as typed, with the
 # backslash, gives the one that is missing.
-rm "$L"/bbs/quendrax.{cfg,asc,ans} "$W"/bbs/quendrax.{cfg,asc,ans}
+rm -f "$L"/bbs/quendrax.{cfg,asc,ans} "$W"/bbs/quendrax.{cfg,asc,ans}
 run_in "$L" "$L" bbs/quendrax logs/binkley.log
 batch "$W" "$W" 'bbs\quendrax.exe logs\binkley.log'
 compare "no configuration" "$L" "$W" "$W/bbs" names
