@@ -37,6 +37,7 @@ cmake -S . -B build-windows -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DQUENDRAX_WERROR=ON -DQUENDRAX_GTEST_SOURCE_DIR=/usr/src/googletest
 cmake --build build-windows -j"$jobs"
+rm -f build-windows/quendrax-*-win64.zip
 (cd build-windows && cpack -G ZIP >/dev/null)
 exe=build-windows/quendrax.exe
 zip=$(ls build-windows/quendrax-*-win64.zip)
