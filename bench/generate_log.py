@@ -21,6 +21,10 @@ Modes:
            years from 1980 to 2079 followed by time-only lines, and dated
            lines on random months, so that the clock jumps back and forth over
            decades. Meant to be read with /l-1.
+  short    consecutive days like normal, but of short lines (about 40 bytes)
+           a few seconds apart, nearly every one reporting another event of
+           bench/quendrax.cfg than the line before: the most matching and
+           accounting per byte.
 
 Usage: generate_log.py --out FILE [--size 256M] [--seed 1] [--mode normal]
 """
@@ -397,6 +401,61 @@ def getty_session(d):
 
 SESSIONS = {"ra": ra_session, "bink": bink_session, "getty": getty_session}
 
+# Event texts of the short mode per style, each beginning with a fragment of
+# bench/quendrax.cfg (some only chosen while the right event is open), and a
+# few that no fragment begins.
+SHORT_TEXTS = {
+    "ra": ["Waiting for call", "User off-line", "CONNECT 14400", "RING",
+           "Connect at 2400 BPS", "Mail session with 2:5020/52",
+           "Freq received", "User Kim Zmodem", "CPS: 1632 (11904)",
+           "Returned from door", "Chat ended", "Download: DOCS.ZIP",
+           "Upload: FD224.ZIP", "Door: LORD", "Chat with sysop",
+           "CONNECT FAX", "Dialing 2:5020/730", "Tossing mail",
+           "Packing mail", "Telnet connect from 192.0.2.7", "NO CARRIER",
+           "NO DIALTONE", "BUSY", "Lost carrier", "Exit to OS at errorlevel 3",
+           "Reading new mail", "Time left: 45 min"],
+    "bink": ["BINK End of connection attempt.", "MAX  Waiting for caller",
+             "MAX  End, v3.01", "BINK CONNECT 9600/ARQ",
+             "BINK Remote Uses T-Mail", "BINK Password-protected session",
+             "BINK EMSI", "BINK File request: FILES",
+             "BINK Spawning BBS.", "MAX  Begin, v3.01", "MAX  CPS: 2200",
+             "MAX  Returned from door", "MAX  Returned from chat",
+             "MAX  DL-Z DOCS.ZIP", "BINK Sent-Z FILES.BBS", "MAX  UL-Z A.ZIP",
+             "MAX  Running door LORD", "MAX  CHAT with sysop",
+             "BINK CONNECT FAX", "BINK Dialing 1:153/757",
+             "BINK Starting Event 4", "BINK Telnet session from 192.0.2.9",
+             "MAX  Lost carrier", "BINK Connection attempt aborted.",
+             "BINK Outbound empty", "MAX  Caller at 2400 bps"],
+    "getty": ["waiting for a call", "hangup", "fax transfer done",
+              "CONNECT 28800/ARQ", "RING", "+FCON", "fax: connect",
+              "dialing 7-095-1234567", "data connection, login",
+              "pppd started", "PPP session: local IP 192.0.2.4",
+              "NO CARRIER", "BUSY", "locking the line",
+              "removing lock file"],
+}
+
+
+def render_short(rng, style, start, end):
+    """One stretch of short lines, a few seconds apart, nearly every one
+    of another event than the line before."""
+    d = Day(rng, style, start, end)
+    if style == "ra":
+        d.header(1)
+    texts = SHORT_TEXTS[style]
+    last = None
+    while not d.full:
+        if rng.random() < 0.04:
+            d.noise()
+            continue
+        text = rng.choice(texts)
+        while text == last:
+            text = rng.choice(texts)
+        last = text
+        if rng.random() < 0.7:
+            text += " #%d" % rng.randrange(100000)
+        d.line(rng.randint(1, 40), text, hundredths=rng.random() < 0.3)
+    return b"".join(d.lines)
+
 
 def render(rng, style, start, end, mean_gap):
     """One stretch of activity from `start` to `end` seconds, as bytes with
@@ -424,13 +483,16 @@ def day_texts(rng, mode):
     texts = {}
     for style in ("ra", "bink", "getty"):
         texts[style] = []
-        for _ in range(48 if mode == "normal" else 400):
-            if mode == "normal":
-                start, end = 0, 86400
-            else:
+        for _ in range(400 if mode == "decades" else 48):
+            if mode == "decades":
                 start = rng.randrange(0, 20 * 3600)
                 end = start + rng.randint(1, 4) * 3600
-            lf = render(rng, style, start, end, mean_gap=600)
+            else:
+                start, end = 0, 86400
+            if mode == "short":
+                lf = render_short(rng, style, start, end)
+            else:
+                lf = render(rng, style, start, end, mean_gap=600)
             texts[style].append((lf, lf.replace(b"\n", b"\r\n")))
     return texts
 
@@ -509,14 +571,14 @@ def main(argv):
                         help="size: a number of MiB, or with a suffix "
                              "B, K, M or G (default 256M)")
     parser.add_argument("--seed", type=int, default=1)
-    parser.add_argument("--mode", choices=("normal", "decades"),
+    parser.add_argument("--mode", choices=("normal", "decades", "short"),
                         default="normal")
     args = parser.parse_args(argv)
     size = args.size
 
     rng = random.Random("%s/%d" % (args.mode, args.seed))
     texts = day_texts(rng, args.mode)
-    chunks = (normal_chunks if args.mode == "normal" else decades_chunks)(
+    chunks = (decades_chunks if args.mode == "decades" else normal_chunks)(
         rng, texts)
 
     written = 0

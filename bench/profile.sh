@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Instruction profile of quendrax on a generated log, with callgrind.
 #
-#   bench/profile.sh [--size MIB] [--mode normal|decades] [--seed N] [--top N]
+#   bench/profile.sh [--size MIB] [--mode normal|short|decades] [--seed N] [--top N]
 #
 # Builds RelWithDebInfo in build-profile/, runs the program under
 # valgrind --tool=callgrind on a log of the given size (default 16 MiB; the
@@ -26,7 +26,7 @@ while [[ $# -gt 0 ]]; do
     *) echo "unknown option: $1" >&2; exit 2 ;;
   esac
 done
-[[ $mode == normal || $mode == decades ]] || { echo "no such mode: $mode" >&2; exit 2; }
+[[ $mode == normal || $mode == short || $mode == decades ]] || { echo "no such mode: $mode" >&2; exit 2; }
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$repo/build-profile

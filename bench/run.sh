@@ -2,9 +2,11 @@
 # Speed and memory benchmark of quendrax on generated node logs.
 #
 #   bench/run.sh [--size MIB] [--runs N] [--seed N]
-#       Times quendrax and `wc -l` alternately on a normal log and on a log
-#       whose dates jump over decades (read with /l-1), after a warm-up, and
-#       prints the medians, MB/s, the ratio to `wc -l` and the peak RSS.
+#       Times quendrax and `wc -l` alternately (15 rounds by default) on a
+#       normal log, on a log of short lines that change event nearly every
+#       line, and on a log whose dates jump over decades (read with /l-1),
+#       after a warm-up, and prints the medians, MB/s, the ratio to `wc -l`,
+#       the peak RSS and the load average.
 #   bench/run.sh --sizes 16,256,1024   (or --memory for exactly these)
 #       Prints the peak resident memory for logs of these sizes in MiB.
 #
@@ -15,11 +17,11 @@ set -euo pipefail
 export LC_ALL=C
 
 usage() {
-  sed -n '2,14s/^# \{0,1\}//p' "$0"
+  sed -n '2,16s/^# \{0,1\}//p' "$0"
 }
 
 size=256
-runs=5
+runs=15
 seed=1
 sizes=""
 while [[ $# -gt 0 ]]; do
@@ -78,72 +80,95 @@ median() {
     END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
+# The load average over the last minute, five and fifteen, as a field.
+load_average() { cut -d' ' -f1-3 /proc/loadavg; }
+
 # Memory mode: one run per log, peak RSS only.
 if [[ -n $sizes ]]; then
-  printf '%-10s %18s %22s\n' "log MiB" "normal peak RSS" \
-    "decades /l-1 peak RSS"
+  echo "load average at the start: $(load_average)"
+  printf '%-10s %14s %14s %20s\n' "log MiB" "normal RSS" "short RSS" \
+    "decades /l-1 RSS"
+  over_any=0
   for mib in ${sizes//,/ }; do
     normal=$(log_for normal "$mib")
+    short=$(log_for short "$mib")
     decades=$(log_for decades "$mib")
-    cat "$normal" "$decades" >/dev/null
+    cat "$normal" "$short" "$decades" >/dev/null
     n_kb=$(peak_kb ./quendrax "$normal")
+    s_kb=$(peak_kb ./quendrax "$short")
     d_kb=$(peak_kb ./quendrax /l-1 "$decades")
-    awk -v m="$mib" -v n="$n_kb" -v d="$d_kb" 'BEGIN {
-      over = (n * 1024 > 8e6 || d * 1024 > 8e6) ? "   over 8 MB" : ""
-      printf "%-10s %15.2f MB %19.2f MB%s\n", m, n * 1024 / 1e6,
-             d * 1024 / 1e6, over }'
+    awk -v m="$mib" -v n="$n_kb" -v s="$s_kb" -v d="$d_kb" 'BEGIN {
+      over = (n * 1024 > 4e6 || s * 1024 > 4e6 || d * 1024 > 4e6) \
+             ? "   over 4 MB" : ""
+      printf "%-10s %11.2f MB %11.2f MB %17.2f MB%s\n", m, n * 1024 / 1e6,
+             s * 1024 / 1e6, d * 1024 / 1e6, over }'
   done
+  echo "load average at the end: $(load_average)"
   exit 0
 fi
 
 normal=$(log_for normal "$size")
+short=$(log_for short "$size")
 decades=$(log_for decades "$size")
-normal_bytes=$(stat -c %s "$normal")
-decades_bytes=$(stat -c %s "$decades")
 
 echo "warming up ..." >&2
-cat "$normal" "$decades" >/dev/null
-normal_lines=$(wc -l <"$normal")
-decades_lines=$(wc -l <"$decades")
+cat "$normal" "$short" "$decades" >/dev/null
 normal_kb=$(peak_kb ./quendrax "$normal")
+short_kb=$(peak_kb ./quendrax "$short")
 decades_kb=$(peak_kb ./quendrax /l-1 "$decades")
+load_start=$(load_average)
 
-q_n=() w_n=() q_d=() w_d=()
+# Each round times quendrax and `wc -l` on each log in turn, so that a
+# busier moment of the machine weighs on both sides of every ratio.
+q_n=() w_n=() q_s=() w_s=() q_d=() w_d=()
 for ((i = 1; i <= runs; i++)); do
   echo "run $i of $runs ..." >&2
   q_n+=("$(time_us ./quendrax "$normal")")
   w_n+=("$(time_us wc -l "$normal")")
+  q_s+=("$(time_us ./quendrax "$short")")
+  w_s+=("$(time_us wc -l "$short")")
   q_d+=("$(time_us ./quendrax /l-1 "$decades")")
   w_d+=("$(time_us wc -l "$decades")")
 done
+load_end=$(load_average)
 
-awk -v size="$size" -v runs="$runs" -v seed="$seed" \
-    -v nb="$normal_bytes" -v db="$decades_bytes" \
-    -v nl="$normal_lines" -v dl="$decades_lines" \
-    -v nk="$normal_kb" -v dk="$decades_kb" \
-    -v qn="$(median "${q_n[@]}")" -v wn="$(median "${w_n[@]}")" \
-    -v qd="$(median "${q_d[@]}")" -v wd="$(median "${w_d[@]}")" '
-  function row(name, bytes, lines, q, w, kb) {
-    printf "%-14s %7.1f %9.2fM %11.1f %8.0f %9.1f %8.0f %6.1fx %7.2f MB\n",
+row() {
+  local name=$1 log=$2 q=$3 w=$4 kb=$5
+  awk -v name="$name" -v bytes="$(stat -c %s "$log")" \
+      -v lines="$(wc -l <"$log")" -v q="$q" -v w="$w" -v kb="$kb" 'BEGIN {
+    printf "%-14s %7.1f %9.2fM %11.1f %8.0f %9.1f %8.0f %6.2fx %7.2f MB\n",
            name, bytes / 1e6, lines / 1e6, q / 1000, bytes / q, w / 1000,
-           bytes / w, q / w, kb * 1024 / 1e6
-  }
+           bytes / w, q / w, kb * 1024 / 1e6 }'
+}
+
+qn=$(median "${q_n[@]}") wn=$(median "${w_n[@]}")
+qs=$(median "${q_s[@]}") ws=$(median "${w_s[@]}")
+qd=$(median "${q_d[@]}") wd=$(median "${w_d[@]}")
+printf 'quendrax benchmark: %d MiB logs, seed %d, median of %d alternating ' \
+  "$size" "$seed" "$runs"
+printf 'runs, page cache warm (MB = 10^6 bytes)\n'
+printf 'load average: %s at the start, %s at the end\n\n' "$load_start" \
+  "$load_end"
+printf '%-14s %7s %10s %11s %8s %9s %8s %7s %10s\n' "log" "MB" "lines" \
+  "quendrax ms" "MB/s" "wc -l ms" "MB/s" "ratio" "peak RSS"
+row normal "$normal" "$qn" "$wn" "$normal_kb"
+row short "$short" "$qs" "$ws" "$short_kb"
+row "decades /l-1" "$decades" "$qd" "$wd" "$decades_kb"
+awk -v qn="$qn" -v wn="$wn" -v qs="$qs" -v ws="$ws" -v qd="$qd" \
+    -v nk="$normal_kb" -v sk="$short_kb" -v dk="$decades_kb" '
   function verdict(ok) { return ok ? "ok" : "MISSED" }
   BEGIN {
-    printf "quendrax benchmark: %d MiB logs, seed %d, median of %d runs, " \
-           "page cache warm (MB = 10^6 bytes)\n\n", size, seed, runs
-    printf "%-14s %7s %10s %11s %8s %9s %8s %7s %10s\n", "log", "MB", "lines",
-           "quendrax ms", "MB/s", "wc -l ms", "MB/s", "ratio", "peak RSS"
-    row("normal", nb, nl, qn, wn, nk)
-    row("decades /l-1", db, dl, qd, wd, dk)
-    printf "\ntargets: quendrax <= 10x wc -l on normal  %s (%.1fx)\n",
-           verdict(qn <= 10 * wn), qn / wn
-    printf "         peak RSS <= 8 MB                 %s\n",
-           verdict(nk * 1024 <= 8e6 && dk * 1024 <= 8e6)
-    printf "         decades /l-1 <= 1.5x normal      %s (%.2fx)\n\n",
-           verdict(qd <= 1.5 * qn), qd / qn
+    printf "\ntargets: normal <= 6x wc -l             %s (%.2fx)\n",
+           verdict(qn <= 6 * wn), qn / wn
+    printf "         short <= 8x wc -l              %s (%.2fx)\n",
+           verdict(qs <= 8 * ws), qs / ws
+    printf "         peak RSS <= 4 MB               %s\n",
+           verdict(nk * 1024 <= 4e6 && sk * 1024 <= 4e6 && dk * 1024 <= 4e6)
+    printf "         decades /l-1 <= 1.2x normal    %s (%.2fx)\n\n",
+           verdict(qd <= 1.2 * qn), qd / qn
   }'
 
 echo "runs, ms: quendrax ${q_n[*]} | wc -l ${w_n[*]} (normal);" \
+     "quendrax ${q_s[*]} | wc -l ${w_s[*]} (short);" \
      "quendrax ${q_d[*]} | wc -l ${w_d[*]} (decades)" |
   awk '{ for (i = 1; i <= NF; i++) if ($i ~ /^[0-9]+$/) $i = sprintf("%.1f", $i / 1000); print }'
