@@ -111,9 +111,7 @@ void ReadLog(Run& run, const char* name) {
       PrintTraceLine(run, name, ++lineNumber, run.scan.LastLine, openBefore);
     }
   } else {
-    while (ReadLine(run.reader)) {
-      ScanLogLine(run, run.reader.LineBuffer.data());
-    }
+    while (const char* line = NextLine(run.reader)) ScanLogLine(run, line);
   }
   // A read that failed part-way ends the log there: what was read counts.
   if (run.account.OpenInterval.event != NoEvent) CloseInterval(run);

@@ -1,10 +1,20 @@
-// The line reader hands out lines, not bytes: it finds each line feed with
-// memchr and copies the line into LineBuffer in one piece. The lines, cuts
-// and percentages are exactly those of reading byte by byte (NextByte).
+// The line reader hands out lines, not bytes. A regular file of known length
+// is read 64 KiB per system call, and each 4096-byte block of such a read is
+// then stripped, scanned and reported exactly as a read of 4096 bytes would
+// be: its own percentage, and none for a block that keeps no byte. One pass
+// over a block finds its line feeds, carriage returns and Ctrl-Z bytes,
+// with vector compares where the processor has them; only a block that holds
+// a CR or Ctrl-Z is compacted. Lines are then found from the block's bitmap
+// of line feeds, and a line that lies wholly inside one block is handed out
+// in place, so that most lines are neither searched byte by byte nor copied.
+// The lines, cuts and percentages are exactly those of reading byte by byte.
 
 #include "driver/line_reader.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cerrno>
 #include <cinttypes>
@@ -14,102 +24,277 @@ namespace quendrax {
 
 namespace {
 
+constexpr char LineFeed = '\n';
 constexpr char CarriageReturn = '\r';
 constexpr char CtrlZ = '\x1a';
+constexpr int32_t WordBytes = 64;  // bytes covered by one bitmap word
+constexpr int32_t BlockWords = BlockSize / WordBytes;
 
-void PrintProgress(LineReader& reader) {
+using Masks = std::array<uint64_t, BlockWords>;
+
+// Bits 0..n-1 set, for the last, partial word of a block.
+uint64_t LowBits(int32_t n) {
+  return n >= WordBytes ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
+}
+
+// The plain twin of the vector scans below, and the one used where no
+// vector unit is known: bit i of word w of `feeds` for a line feed at
+// 64 w + i, of `strips` for a CR or Ctrl-Z. Returns true if any of the
+// latter was found.
+bool ScanScalar(const char* data, int32_t size, Masks& feeds, Masks& strips) {
+  uint64_t any = 0;
+  for (int32_t w = 0; w * WordBytes < size; ++w) {
+    const int32_t n = std::min(WordBytes, size - w * WordBytes);
+    const char* word = data + w * WordBytes;
+    uint64_t f = 0;
+    uint64_t s = 0;
+    for (int32_t i = 0; i < n; ++i) {
+      f |= uint64_t{word[i] == LineFeed} << i;
+      s |= uint64_t{word[i] == CarriageReturn || word[i] == CtrlZ} << i;
+    }
+    feeds[static_cast<size_t>(w)] = f;
+    strips[static_cast<size_t>(w)] = s;
+    any |= s;
+  }
+  return any != 0;
+}
+
+// Sixteen bytes at a time, the x86-64 baseline. The loads of the last word
+// may run past `size` (the buffer has room); the bits of those bytes are
+// cleared.
+__attribute__((target("sse2"))) bool ScanSse2(const char* data, int32_t size,
+                                              Masks& feeds, Masks& strips) {
+  const __m128i lf = _mm_set1_epi8(LineFeed);
+  const __m128i cr = _mm_set1_epi8(CarriageReturn);
+  const __m128i z = _mm_set1_epi8(CtrlZ);
+  uint64_t any = 0;
+  for (int32_t w = 0; w * WordBytes < size; ++w) {
+    const char* word = data + w * WordBytes;
+    uint64_t f = 0;
+    uint64_t s = 0;
+    for (int k = 0; k < 4; ++k) {
+      const __m128i v =
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(word + 16 * k));
+      const uint64_t fk =
+          static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+      const uint64_t sk = static_cast<uint16_t>(_mm_movemask_epi8(
+          _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, z))));
+      f |= fk << (16 * k);
+      s |= sk << (16 * k);
+    }
+    const uint64_t valid = LowBits(size - w * WordBytes);
+    feeds[static_cast<size_t>(w)] = f & valid;
+    strips[static_cast<size_t>(w)] = s & valid;
+    any |= s & valid;
+  }
+  return any != 0;
+}
+
+// Thirty-two bytes at a time, where the processor has AVX2.
+__attribute__((target("avx2"))) bool ScanAvx2(const char* data, int32_t size,
+                                              Masks& feeds, Masks& strips) {
+  const __m256i lf = _mm256_set1_epi8(LineFeed);
+  const __m256i cr = _mm256_set1_epi8(CarriageReturn);
+  const __m256i z = _mm256_set1_epi8(CtrlZ);
+  uint64_t any = 0;
+  for (int32_t w = 0; w * WordBytes < size; ++w) {
+    const char* word = data + w * WordBytes;
+    const __m256i lo =
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(word));
+    const __m256i hi =
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(word + 32));
+    const uint64_t f =
+        static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(lo, lf))) |
+        uint64_t{static_cast<uint32_t>(
+            _mm256_movemask_epi8(_mm256_cmpeq_epi8(hi, lf)))}
+            << 32;
+    const uint64_t s =
+        static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(
+            _mm256_cmpeq_epi8(lo, cr), _mm256_cmpeq_epi8(lo, z)))) |
+        uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(
+            _mm256_cmpeq_epi8(hi, cr), _mm256_cmpeq_epi8(hi, z))))}
+            << 32;
+    const uint64_t valid = LowBits(size - w * WordBytes);
+    feeds[static_cast<size_t>(w)] = f & valid;
+    strips[static_cast<size_t>(w)] = s & valid;
+    any |= s & valid;
+  }
+  return any != 0;
+}
+
+bool ScanBlock(VectorUnit unit, const char* data, int32_t size, Masks& feeds,
+               Masks& strips) {
+  switch (unit) {
+    case VectorUnit::Avx2:
+      return ScanAvx2(data, size, feeds, strips);
+    case VectorUnit::Sse2:
+      return ScanSse2(data, size, feeds, strips);
+    case VectorUnit::Scalar:
+      break;
+  }
+  return ScanScalar(data, size, feeds, strips);
+}
+
+// Moves the kept bytes of a block together, in place; returns their count.
+// A word without a stripped byte moves as a whole (or not at all while
+// nothing has been dropped yet). In a word with one, every byte is stored
+// and the output advances only past the kept ones: no branch per byte, as
+// in a CR LF file nearly every word has a CR. The output never overtakes
+// the input, so no byte is overwritten before it is read.
+int32_t CompactBlock(char* data, int32_t size, const Masks& strips) {
+  int32_t out = 0;
+  for (int32_t w = 0; w * WordBytes < size; ++w) {
+    const int32_t from = w * WordBytes;
+    const int32_t n = std::min(WordBytes, size - from);
+    const uint64_t s = strips[static_cast<size_t>(w)];
+    if (s == 0) {
+      if (out != from) std::memmove(data + out, data + from, size_t(n));
+      out += n;
+      continue;
+    }
+    for (int32_t i = 0; i < n; ++i) {
+      data[out] = data[from + i];
+      out += static_cast<int32_t>(~(s >> i) & 1);
+    }
+  }
+  return out;
+}
+
+void PrintProgress(LineReader& reader, int64_t position) {
   const InputFile& input = *reader.input;
   // An input whose length reads as 0 but which delivers bytes (a pipe,
   // /dev/stdin, a /proc file) has no known length: it shows 00 until the
   // driver's closing 100%.
   uint64_t percent = 0;
   if (input.length > 0) {
-    percent = static_cast<uint64_t>(input.position) * 100 /
+    percent = static_cast<uint64_t>(position) * 100 /
               static_cast<uint64_t>(input.length);
   }
   std::fprintf(reader.progressOut, "\b\b\b%02" PRIu64 "%%", percent);
   FlushProgress(reader);
 }
 
-// The next carriage return or Ctrl-Z at or after `from`, or `end`.
-const char* NextStripped(const char* from, const char* end, char which) {
-  const void* found = std::memchr(from, which, static_cast<size_t>(end - from));
-  return found != nullptr ? static_cast<const char*>(found) : end;
-}
-
-// Removes carriage returns and Ctrl-Z bytes in place; returns the count kept.
-// Most blocks have neither, or a CR per line: the text between them moves
-// in pieces, not byte by byte.
-int32_t StripBlock(char* data, int32_t size) {
-  const char* end = data + size;
-  const char* nextReturn = NextStripped(data, end, CarriageReturn);
-  const char* nextCtrlZ = NextStripped(data, end, CtrlZ);
-  const char* in = data;
-  char* out = data;
-  for (;;) {
-    const char* stop = std::min(nextReturn, nextCtrlZ);
-    const size_t kept = static_cast<size_t>(stop - in);
-    if (out != in) std::memmove(out, in, kept);
-    out += kept;
-    if (stop == end) break;
-    in = stop + 1;
-    if (stop == nextReturn) nextReturn = NextStripped(in, end, CarriageReturn);
-    if (stop == nextCtrlZ) nextCtrlZ = NextStripped(in, end, CtrlZ);
-  }
-  return static_cast<int32_t>(out - data);
-}
-
 void MarkEnd(LineReader& reader) {
   reader.endReached = true;
+  reader.got = 0;
+  reader.blockStart = 0;
   reader.fill = 0;
-  reader.pos = BlockSize;
+  reader.pos = 0;
 }
 
-// Reads blocks until one keeps at least one byte. False at the end of the
-// input or when a read fails; nothing of an earlier block remains then.
-bool Refill(LineReader& reader) {
+// Puts back the byte that the terminator of a line in place covers.
+void RestoreSaved(LineReader& reader) {
+  if (reader.savedAt < 0) return;
+  reader.block[static_cast<size_t>(reader.savedAt)] = reader.savedByte;
+  reader.savedAt = -1;
+}
+
+// Moves on to the next 4096-byte block that keeps at least one byte: the
+// next one of the last read, or the first of a new read. False at the end
+// of the input or when a read fails; nothing of an earlier block remains
+// then.
+bool NextBlock(LineReader& reader) {
   for (;;) {
     if (reader.readsBeforeFailure == 0) {
       reader.readError = EIO;
       MarkEnd(reader);
       return false;
     }
-    int64_t got = ReadBlock(*reader.input, reader.block.data(), BlockSize);
-    if (got < 0) reader.readError = errno != 0 ? errno : EIO;
-    if (got <= 0) {
-      // The read that finds the end succeeds too, as far as the seam counts.
-      if (got == 0 && reader.readsBeforeFailure > 0) {
-        --reader.readsBeforeFailure;
+    if (reader.blockStart + BlockSize < reader.got) {
+      reader.blockStart += BlockSize;
+    } else {
+      // A short read (the file's end, or a file that grows or shrinks while
+      // read) ends its last block there, as a 4096-byte read at that moment
+      // would; the next read starts a new run of blocks where it stopped.
+      const int64_t got = ReadBlock(*reader.input, reader.block.data(),
+                                    static_cast<size_t>(reader.readSize));
+      if (got < 0) reader.readError = errno != 0 ? errno : EIO;
+      if (got <= 0) {
+        // The read that finds the end succeeds too, as far as the seam
+        // counts.
+        if (got == 0 && reader.readsBeforeFailure > 0) {
+          --reader.readsBeforeFailure;
+        }
+        MarkEnd(reader);
+        return false;
       }
-      MarkEnd(reader);
-      return false;
+      reader.got = static_cast<int32_t>(got);
+      reader.readStart = reader.input->position - got;
+      reader.blockStart = 0;
     }
     if (reader.readsBeforeFailure > 0) --reader.readsBeforeFailure;
-    int32_t kept = StripBlock(reader.block.data(), static_cast<int32_t>(got));
+    const int32_t end = std::min(reader.blockStart + BlockSize, reader.got);
+    const int32_t kept =
+        PrepareBlock(reader.unit, reader.block.data() + reader.blockStart,
+                     end - reader.blockStart, reader.feeds);
     if (kept == 0) continue;  // a block of nothing but CRs: read on
-    reader.fill = kept;
-    reader.pos = 0;
-    if (reader.ShowProgress) PrintProgress(reader);
+    reader.pos = reader.blockStart;
+    reader.fill = reader.blockStart + kept;
+    if (reader.ShowProgress) PrintProgress(reader, reader.readStart + end);
     return true;
   }
 }
 
+// The offset of the next line feed at or after `pos` in the current block,
+// or -1.
+int32_t NextFeed(const LineReader& reader) {
+  const int32_t from = reader.pos - reader.blockStart;
+  const int32_t last = (reader.fill - reader.blockStart - 1) / WordBytes;
+  int32_t w = from / WordBytes;
+  uint64_t bits = reader.feeds[static_cast<size_t>(w)] &
+                  (~uint64_t{0} << (from % WordBytes));
+  while (bits == 0) {
+    if (++w > last) return -1;
+    bits = reader.feeds[static_cast<size_t>(w)];
+  }
+  return reader.blockStart + w * WordBytes + std::countr_zero(bits);
+}
+
 }  // namespace
+
+VectorUnit DetectVectorUnit() {
+  if (__builtin_cpu_supports("avx2")) return VectorUnit::Avx2;
+  if (__builtin_cpu_supports("sse2")) return VectorUnit::Sse2;
+  return VectorUnit::Scalar;
+}
+
+int32_t PrepareBlock(VectorUnit unit, char* data, int32_t size,
+                     std::array<uint64_t, BlockSize / 64>& feeds) {
+  assert(size >= 0 && size <= BlockSize);
+  Masks strips;
+  if (!ScanBlock(unit, data, size, feeds, strips)) return size;
+  const int32_t kept = CompactBlock(data, size, strips);
+  // The line feeds have moved with the bytes: find them again.
+  ScanBlock(unit, data, kept, feeds, strips);
+  return kept;
+}
 
 void StartInput(LineReader& reader, InputFile& file, bool showProgress,
                 std::FILE* progressOut) {
+  static const VectorUnit Detected = DetectVectorUnit();
   reader.input = &file;
+  // Only a regular file of known length reads ahead: a pipe, a device or a
+  // file whose length reads as 0 hands out what one 4096-byte read gives,
+  // which may be less than a block without being the end.
+  reader.readSize = file.length > 0 ? LargeReadSize : BlockSize;
+  reader.got = 0;
+  reader.readStart = 0;
+  reader.blockStart = 0;
   reader.fill = 0;
-  reader.pos = BlockSize;
+  reader.pos = 0;
   reader.endReached = false;
   reader.readError = 0;
   reader.ShowProgress = showProgress;
   reader.progressOut = progressOut;
   reader.flushProgress = showProgress && IsTerminal(progressOut);
+  reader.unit = Detected;
+  reader.savedAt = -1;
+  reader.lineLength = 0;
   reader.LineBuffer[0] = '\0';
 }
 
 int EndInput(LineReader& reader) {
+  RestoreSaved(reader);
   MarkEnd(reader);
   reader.input = nullptr;
   reader.LineBuffer[0] = '\0';
@@ -121,37 +306,59 @@ void FlushProgress(LineReader& reader) {
 }
 
 int32_t NextByte(LineReader& reader) {
+  RestoreSaved(reader);
   if (reader.endReached) return -1;
-  if (reader.pos >= reader.fill && !Refill(reader)) return -1;
+  if (reader.pos >= reader.fill && !NextBlock(reader)) return -1;
   return static_cast<unsigned char>(
       reader.block[static_cast<size_t>(reader.pos++)]);
 }
 
-bool ReadLine(LineReader& reader) {
+const char* NextLine(LineReader& reader) {
+  RestoreSaved(reader);
   char* line = reader.LineBuffer.data();
   int32_t length = 0;
   for (;;) {
-    if (reader.endReached || (reader.pos >= reader.fill && !Refill(reader))) {
+    if (reader.endReached ||
+        (reader.pos >= reader.fill && !NextBlock(reader))) {
       line[length] = '\0';
-      return length > 0;
+      reader.lineLength = length;
+      return length > 0 ? line : nullptr;
     }
-    const char* start = reader.block.data() + reader.pos;
-    const int32_t available = reader.fill - reader.pos;
-    const char* feed = static_cast<const char*>(
-        std::memchr(start, '\n', static_cast<size_t>(available)));
-    const int32_t taken =
-        feed != nullptr ? static_cast<int32_t>(feed - start) + 1 : available;
+    const int32_t feed = NextFeed(reader);
+    const int32_t taken = (feed >= 0 ? feed + 1 : reader.fill) - reader.pos;
     // Characters past the 127th are read and dropped, the line feed too.
     const int32_t kept = std::min(taken, MaxLineLength - length);
+    char* start = reader.block.data() + reader.pos;
+    reader.pos += taken;
+    if (feed >= 0 && length == 0) {
+      // The whole line lies in this block: end it in place. The byte under
+      // its terminator lies inside the buffer (at worst in its padding) and
+      // is put back on the next call; the padding gives the spare bytes.
+      reader.savedAt = static_cast<int32_t>(start - reader.block.data()) + kept;
+      reader.savedByte = start[kept];
+      start[kept] = '\0';
+      reader.lineLength = kept;
+      return start;
+    }
     std::memcpy(line + length, start, static_cast<size_t>(kept));
     length += kept;
-    reader.pos += taken;
     assert(length <= MaxLineLength);
-    if (feed != nullptr) {
+    if (feed >= 0) {
       line[length] = '\0';
-      return true;
+      reader.lineLength = length;
+      return line;
     }
   }
+}
+
+bool ReadLine(LineReader& reader) {
+  const char* line = NextLine(reader);
+  if (line == nullptr) return false;
+  if (line != reader.LineBuffer.data()) {
+    std::memcpy(reader.LineBuffer.data(), line,
+                static_cast<size_t>(reader.lineLength) + 1);
+  }
+  return true;
 }
 
 }  // namespace quendrax

@@ -4,11 +4,7 @@
 // on the console after every block.
 //
 //   StartInput(reader, file, /*showProgress=*/true, stdout);
-//   while (ReadLine(reader)) ScanLogLine(run, reader.LineBuffer.data());
-//   if (int error = EndInput(reader)) ... the read failed part-way
-//
-// A block read that fails ends the input as its end would, with nothing of
-// the failed read handed out; the error is kept for the caller to report.
+//   while (const char* line = NextLine(reader)) ScanLogLine(run, line);
 #pragma once
 
 #include <array>
@@ -21,27 +17,56 @@ namespace quendrax {
 
 inline constexpr int32_t BlockSize = 4096;
 inline constexpr int32_t MaxLineLength = 127;  // characters kept of a line
-// Spare bytes after LineBuffer's 128: every line the reader delivers is
-// followed by at least this many readable bytes after its terminating zero,
-// so that the matcher can read eight bytes at any place of it as one word.
+// Spare bytes after LineBuffer's 128, so that the matcher can read eight
+// bytes at any place of a line as one word.
 inline constexpr int32_t LineSlack = 7;
+// A regular file of known length is read this many bytes per system call;
+// each 4096-byte block of it is then treated as if read on its own.
+inline constexpr int32_t LargeReadSize = 16 * BlockSize;
+// Bytes after the read buffer: a line's terminator, its spare bytes, and the
+// whole 64-byte words that the block scan loads past a block's end.
+inline constexpr int32_t ReadPadding = 64;
+
+// How a block is scanned for line feeds, carriage returns and Ctrl-Z: the
+// results are the same, only the speed differs.
+enum class VectorUnit : uint8_t { Scalar, Sse2, Avx2 };
+
+// The best unit this processor has.
+VectorUnit DetectVectorUnit();
 
 struct LineReader {
   InputFile* input = nullptr;  // attached by StartInput
-  std::array<char, BlockSize> block{};
-  int32_t fill = 0;                  // 0..4096, bytes left after the last read
-  int32_t pos = BlockSize;           // 0..4096, next byte to hand out
-  bool endReached = false;           // the input has reported its end
-  int readError = 0;                 // errno of a failed read; 0 for none
-  bool ShowProgress = false;         // print the percentage after each block
-  std::FILE* progressOut = nullptr;  // where the percentage goes
-  bool flushProgress = false;        // flush it (only on a terminal)
+  // The bytes of the last system read, each block stripped in place when
+  // its turn comes; `ReadPadding` bytes after them for the scan and for a
+  // line scanned in place.
+  std::array<char, LargeReadSize + ReadPadding> block{};
+  int32_t readSize = BlockSize;  // bytes asked for per system read
+  int32_t got = 0;               // 0..readSize, bytes the last read gave
+  int64_t readStart = 0;         // file position of block[0]
+  int32_t blockStart = 0;        // offset of the current 4096-byte block
+  int32_t fill = 0;              // end offset of its bytes kept after stripping
+  int32_t pos = 0;               // offset of the next byte to hand out; >= fill
+                                 // when the next block is due
+  bool endReached = false;       // the input has reported its end
+  int readError = 0;             // errno of a failed read; 0 for none
+  bool ShowProgress = false;     // print the percentage after each block
+  std::FILE* progressOut = nullptr;      // where the percentage goes
+  bool flushProgress = false;            // flush it (only on a terminal)
+  VectorUnit unit = VectorUnit::Scalar;  // set by StartInput; tests choose
+  // Line feeds of the current block after stripping: bit i of word w for
+  // the byte at blockStart + 64 w + i.
+  std::array<uint64_t, BlockSize / 64> feeds{};
+  // A line scanned in place is terminated by a zero written over the byte
+  // after it; that byte is put back before the reader goes on.
+  int32_t savedAt = -1;  // offset of the overwritten byte, or -1
+  char savedByte = 0;
+  int32_t lineLength = 0;  // characters of the line last handed out
   // The current line: at most 127 characters and a terminating zero; what
   // follows the zero is of no meaning.
   std::array<char, MaxLineLength + 1 + LineSlack> LineBuffer{};
-  // Test seam: the number of block reads that succeed (the one that finds
-  // the end included) before a read fails as a broken disk would, with EIO;
-  // -1 never fails.
+  // Test seam: the number of 4096-byte block reads that succeed (the one
+  // that finds the end included) before a read fails as a broken disk
+  // would, with EIO; -1 never fails.
   int32_t readsBeforeFailure = -1;
 };
 
@@ -61,10 +86,26 @@ void FlushProgress(LineReader& reader);
 // The next byte, 0..255, or -1 at the end of the input.
 int32_t NextByte(LineReader& reader);
 
-// Reads the next line into LineBuffer: up to and including its line feed,
-// cut to 127 characters (the rest of a long line is read and dropped). A
-// last line without a line feed is a line too. False, with LineBuffer
-// empty, when the input had no characters left (or a read failed).
+// The next line, zero-terminated: up to and including its line feed, cut to
+// 127 characters (the rest of a long line is read and dropped). A last line
+// without a line feed is a line too. It lies in LineBuffer or, when it lies
+// wholly inside one block, in the block itself; either way at least seven
+// readable bytes follow its terminating zero. It stays valid until the next
+// call on the reader, which must not be written to. nullptr, with
+// LineBuffer empty, when the input had no characters left (or a read
+// failed).
+const char* NextLine(LineReader& reader);
+
+// Reads the next line into LineBuffer, as NextLine finds it. False, with
+// LineBuffer empty, when the input had no characters left (or a read
+// failed).
 bool ReadLine(LineReader& reader);
+
+// The block scan on its own, for tests: strips carriage returns and Ctrl-Z
+// from the `size` bytes at `data` (0..4096, followed by readable bytes up to
+// the next multiple of 64), sets a bit in `feeds` for each line feed that
+// remains, and returns the count of bytes kept.
+int32_t PrepareBlock(VectorUnit unit, char* data, int32_t size,
+                     std::array<uint64_t, BlockSize / 64>& feeds);
 
 }  // namespace quendrax
