@@ -4,6 +4,13 @@
 //   PatternIndex index;
 //   IndexPatterns(tables, index);
 //   int32_t chosen = ChoosePattern(tables, index, openEvent, text);
+//
+// The patterns are matched all at once, bit-parallel: pattern p is bit p of
+// a 64-bit set. Walking the text from its start, the set of patterns still
+// alive is narrowed at each place to those whose fragment has the text's
+// byte there; after place i the alive ones whose fragment is i + 1 long
+// match. The last non-empty such set is the longest match, and its lowest
+// bit the earliest pattern in the table among equally long ones.
 #pragma once
 
 #include <array>
@@ -13,29 +20,25 @@
 
 namespace quendrax {
 
-// Patterns that begin with the same bytes: all of a fragment's bytes for
-// the length classes 1 to 7, its first eight for class 8 (eight bytes or
-// more). Its members are the patterns in it, longest first and in table
-// order among equally long ones.
-struct PatternGroup {
-  uint64_t head = 0;        // the shared bytes, little-endian
-  uint8_t lengthClass = 0;  // 1..8; 0 marks an empty slot
-  uint8_t firstMember = 0;  // index into GroupMembers
-  uint8_t memberCount = 0;
-};
+// A set of patterns: bit p for the pattern at index p of the table.
+using PatternSet = uint64_t;
+static_assert(MaxPatterns <= 64, "a pattern set is one 64-bit word");
 
 struct PatternIndex {
-  // The groups in an open addressing table, never more than half full.
-  std::array<PatternGroup, 2 * MaxPatterns> PatternGroups{};
-  // Pattern indexes, each group's members together.
-  std::array<uint8_t, MaxPatterns> GroupMembers{};
-  // For each first byte the length classes (bit c - 1 for class c) of the
-  // groups that begin with it.
-  std::array<uint8_t, 256> LengthClassesByFirstByte{};
+  // WithByteAt[i][b]: the patterns whose fragment has byte b at place i
+  // (0..38). The last row stays empty, so that every walk ends there.
+  std::array<std::array<PatternSet, 256>, MaxFragmentLength + 1> WithByteAt{};
+  // OfLength[n]: the patterns whose fragment has n characters (1..39); the
+  // others stay empty.
+  std::array<PatternSet, MaxFragmentLength + 2> OfLength{};
+  // EligibleWhileOpen[e + 1]: the patterns that may be chosen while event e
+  // is open (index 0: while none is), an empty fragment never.
+  std::array<PatternSet, MaxEvents + 1> EligibleWhileOpen{};
 };
 
-// Builds `index` from the patterns in use in `tables`; needed before
-// ChoosePattern, and again whenever the patterns change.
+// Builds `index` from the patterns in use in `tables` and the graph
+// characters of its events; needed before ChoosePattern, and again whenever
+// the patterns or events change.
 void IndexPatterns(const EventTables& tables, PatternIndex& index);
 
 // The index of the pattern chosen for the zero-terminated `text`: the
@@ -43,12 +46,13 @@ void IndexPatterns(const EventTables& tables, PatternIndex& index);
 // `openEvent` is open (a pattern with a requirement needs an open event with
 // that graph character); the earliest among equally long ones. -1 when none
 // is chosen. Exactly what a walk over the table in order would choose.
+// Reads no byte after the terminating zero.
 int32_t ChoosePattern(const EventTables& tables, const PatternIndex& index,
                       int32_t openEvent, const char* text);
 
 // ChoosePattern for a `text` that is followed, after its terminating zero,
-// by at least seven readable bytes (LineSlack; whatever they hold): its
-// first eight bytes are read as one word.
+// by at least seven readable bytes (LineSlack; whatever they hold): the walk
+// takes four places at a time and reads up to three bytes past the zero.
 int32_t ChoosePatternInLine(const EventTables& tables,
                             const PatternIndex& index, int32_t openEvent,
                             const char* text);
