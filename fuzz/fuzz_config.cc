@@ -8,8 +8,8 @@
 // and zero. The same lines, cut by hand and handed to HandleConfigLine one by
 // one, must build the same tables, so that the loader loses no line and
 // stops where the pattern table fills. And the pattern index built from
-// them must make ChoosePattern choose what a plain walk over the patterns
-// chooses, for texts made from the fragments themselves.
+// them must make ChoosePattern and ChoosePatternInLine choose what a plain walk
+// over the patterns chooses, for texts made from the fragments themselves.
 
 #include <cstdint>
 #include <cstring>
@@ -110,6 +110,17 @@ void CheckMatching(const EventTables& tables) {
                    "ChoosePattern chose %d, expected %d, open event %d, "
                    "pattern %d",
                    chosen, expected, open, p);
+        // With the slack of a line from the reader after the text, which
+        // ChoosePatternInLine may read but must not let count.
+        std::string padded = text;
+        padded.append(LineSlack + 1, '\0');
+        padded.replace(text.size() + 1, LineSlack, LineSlack, 'x');
+        const int32_t inLine =
+            ChoosePatternInLine(tables, index, open, padded.c_str());
+        FUZZ_CHECK(inLine == expected,
+                   "ChoosePatternInLine chose %d, expected %d, open event "
+                   "%d, pattern %d",
+                   inLine, expected, open, p);
       }
     }
   }

@@ -8,11 +8,15 @@
 // and read through the real reader, line by line into ScanLogLine, and
 // closed with CloseInterval, as the driver does. Around every line the target
 // checks:
-//   - the reader hands out exactly the lines the bytes hold;
+//   - the reader hands out exactly the lines the bytes hold, whether in its
+//     block or in LineBuffer, and each 4096-byte block of the bytes is
+//     stripped and scanned by every vector unit of the processor exactly as
+//     by the plain scalar scan;
 //   - LastStamp is either unset (year -1, all else 0) or a complete stamp
 //     with its month and time fields in range; FirstStamp is set once;
 //   - at every place of the line where event text can begin, ChoosePattern
-//     chooses what a plain walk over the patterns chooses;
+//     and ChoosePatternInLine choose what a plain walk over the patterns
+//     chooses;
 //   - a change of event comes from a line where that walk chooses a pattern
 //     of the new event, and opens the new interval at LastStamp;
 //   - the seconds credited for the interval that ended are those of an
@@ -250,6 +254,13 @@ bool CheckMatching(const EventTables& tables, const PatternIndex& index,
                "ChoosePattern chose %d, expected %d, open event %d, text "
                "\"%s\"",
                chosen, expected, openEvent, text);
+    // The line came from the reader, so it has the slack that the walk
+    // four places at a time and the word compare rely on.
+    const int32_t inLine = ChoosePatternInLine(tables, index, openEvent, text);
+    FUZZ_CHECK(inLine == expected,
+               "ChoosePatternInLine chose %d, expected %d, open event %d, "
+               "text \"%s\"",
+               inLine, expected, openEvent, text);
     if (expected >= 0 &&
         tables.Patterns[static_cast<size_t>(expected)].event == event) {
       found = true;
@@ -313,8 +324,46 @@ Run& ConfiguredRun() {
   return *run;
 }
 
+// Every 4096-byte block of the log, stripped and scanned by each vector
+// unit this processor has, must give what the plain scalar scan gives: the
+// same kept bytes and the same line feeds.
+void CheckBlockScans(const uint8_t* data, size_t size) {
+  static const VectorUnit best = DetectVectorUnit();
+  for (size_t from = 0; from < size; from += BlockSize) {
+    const int32_t length =
+        static_cast<int32_t>(std::min<size_t>(BlockSize, size - from));
+    std::array<char, BlockSize + ReadPadding> plain{};
+    std::memcpy(plain.data(), data + from, static_cast<size_t>(length));
+    FeedMap plainFeeds;
+    plainFeeds.fill(~uint64_t{0});
+    const int32_t kept =
+        PrepareBlock(VectorUnit::Scalar, plain.data(), length, plainFeeds);
+    for (VectorUnit unit : {VectorUnit::Sse2, VectorUnit::Avx2}) {
+      if (unit > best) continue;
+      std::array<char, BlockSize + ReadPadding> vector{};
+      // Whatever follows the block must not matter.
+      std::memset(vector.data(), '\n', vector.size());
+      std::memcpy(vector.data(), data + from, static_cast<size_t>(length));
+      FeedMap feeds;
+      feeds.fill(~uint64_t{0});
+      const int32_t vectorKept =
+          PrepareBlock(unit, vector.data(), length, feeds);
+      FUZZ_CHECK(
+          vectorKept == kept && std::memcmp(vector.data(), plain.data(),
+                                            static_cast<size_t>(kept)) == 0,
+          "unit %d keeps other bytes of the block at %zu", int(unit), from);
+      const size_t words = (static_cast<size_t>(kept) + 63) / 64 + 1;
+      FUZZ_CHECK(
+          std::equal(feeds.begin(), feeds.begin() + words, plainFeeds.begin()),
+          "unit %d finds other line feeds in the block at %zu", int(unit),
+          from);
+    }
+  }
+}
+
 void ScanOneLog(Run& run, AllSlots& model, const std::string& path,
                 const uint8_t* data, size_t size) {
+  CheckBlockScans(data, size);
   fuzz::WriteBytes(path, data, size);
   InputFile file;
   FUZZ_CHECK(OpenForReading(path, file), "cannot open %s", path.c_str());
@@ -325,8 +374,8 @@ void ScanOneLog(Run& run, AllSlots& model, const std::string& path,
              "an interval is open at the start of a log");
 
   size_t index = 0;
-  while (ReadLine(run.reader)) {
-    const char* line = run.reader.LineBuffer.data();
+  // As the driver reads: a line in the reader's block or in LineBuffer.
+  while (const char* line = NextLine(run.reader)) {
     FUZZ_CHECK(index < lines.size(), "the reader gave an extra line");
     const std::string& expected = lines[index++];
     FUZZ_CHECK(std::memcmp(line, expected.data(), expected.size()) == 0 &&
@@ -371,7 +420,7 @@ void ScanOneLog(Run& run, AllSlots& model, const std::string& path,
   FUZZ_CHECK(index == lines.size(), "the reader lost lines: %zu of %zu", index,
              lines.size());
   FUZZ_CHECK(run.reader.LineBuffer[0] == '\0', "stale text after the end");
-  FUZZ_CHECK(!ReadLine(run.reader), "a line after the end");
+  FUZZ_CHECK(NextLine(run.reader) == nullptr, "a line after the end");
 
   const Interval open = run.account.OpenInterval;
   if (open.event != NoEvent) CloseInterval(run);
@@ -384,7 +433,7 @@ void ScanOneLog(Run& run, AllSlots& model, const std::string& path,
   }
   CheckAllSlots(run, model);
   CloseInput(file);
-  run.reader.input = nullptr;
+  EndInput(run.reader);
 }
 
 }  // namespace

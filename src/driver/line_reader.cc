@@ -28,9 +28,8 @@ constexpr char LineFeed = '\n';
 constexpr char CarriageReturn = '\r';
 constexpr char CtrlZ = '\x1a';
 constexpr int32_t WordBytes = 64;  // bytes covered by one bitmap word
-constexpr int32_t BlockWords = BlockSize / WordBytes;
 
-using Masks = std::array<uint64_t, BlockWords>;
+using Masks = FeedMap;
 
 // Bits 0..n-1 set, for the last, partial word of a block.
 uint64_t LowBits(int32_t n) {
@@ -141,7 +140,7 @@ bool ScanBlock(VectorUnit unit, const char* data, int32_t size, Masks& feeds,
 // and the output advances only past the kept ones: no branch per byte, as
 // in a CR LF file nearly every word has a CR. The output never overtakes
 // the input, so no byte is overwritten before it is read.
-int32_t CompactBlock(char* data, int32_t size, const Masks& strips) {
+int32_t CompactScalar(char* data, int32_t size, const Masks& strips) {
   int32_t out = 0;
   for (int32_t w = 0; w * WordBytes < size; ++w) {
     const int32_t from = w * WordBytes;
@@ -158,6 +157,58 @@ int32_t CompactBlock(char* data, int32_t size, const Masks& strips) {
     }
   }
   return out;
+}
+
+// For each byte of set bits of a word's strip mask (a byte to drop), the
+// places of the kept bytes in order, then 0x80, which PSHUFB makes zero.
+constexpr std::array<uint64_t, 256> KeepShuffles = [] {
+  std::array<uint64_t, 256> table{};
+  for (uint32_t drop = 0; drop < 256; ++drop) {
+    uint64_t shuffle = 0;
+    int out = 0;
+    for (int i = 0; i < 8; ++i) {
+      if ((drop >> i & 1) == 0) shuffle |= uint64_t(i) << (8 * out++);
+    }
+    for (; out < 8; ++out) shuffle |= uint64_t{0x80} << (8 * out);
+    table[drop] = shuffle;
+  }
+  return table;
+}();
+
+// The same compaction eight bytes at a time where the processor has SSSE3
+// (every one with AVX2 does): PSHUFB moves an eight-byte group's kept bytes
+// to its front, which are stored at once, and the output advances by their
+// count. The store writes eight bytes however many are kept; the output
+// never overtakes the input, so it never reaches a group not yet loaded.
+// Bytes past `size` in the last word count as dropped.
+__attribute__((target("avx2,popcnt"))) int32_t CompactAvx2(
+    char* data, int32_t size, const Masks& strips) {
+  int32_t out = 0;
+  for (int32_t w = 0; w * WordBytes < size; ++w) {
+    const int32_t from = w * WordBytes;
+    const uint64_t s = strips[static_cast<size_t>(w)] | ~LowBits(size - from);
+    if (s == 0 && out == from) {
+      out += WordBytes;
+      continue;
+    }
+    for (int32_t g = 0; g < 8; ++g) {
+      const uint32_t drop = static_cast<uint8_t>(s >> (8 * g));
+      const __m128i group = _mm_loadl_epi64(
+          reinterpret_cast<const __m128i*>(data + from + 8 * g));
+      const __m128i shuffle = _mm_loadl_epi64(
+          reinterpret_cast<const __m128i*>(&KeepShuffles[drop]));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(data + out),
+                       _mm_shuffle_epi8(group, shuffle));
+      out += 8 - std::popcount(drop);
+    }
+  }
+  return out;
+}
+
+int32_t CompactBlock(VectorUnit unit, char* data, int32_t size,
+                     const Masks& strips) {
+  if (unit == VectorUnit::Avx2) return CompactAvx2(data, size, strips);
+  return CompactScalar(data, size, strips);
 }
 
 void PrintProgress(LineReader& reader, int64_t position) {
@@ -236,18 +287,30 @@ bool NextBlock(LineReader& reader) {
 }
 
 // The offset of the next line feed at or after `pos` in the current block,
-// or -1.
+// or -1. Two words are looked at without a branch between them: whether a
+// line of log length ends in the word it starts in or in the next one is
+// as good as random, and a mispredicted branch per line costs more than the
+// second word. Only a longer stretch without a line feed loops.
 int32_t NextFeed(const LineReader& reader) {
   const int32_t from = reader.pos - reader.blockStart;
   const int32_t last = (reader.fill - reader.blockStart - 1) / WordBytes;
   int32_t w = from / WordBytes;
-  uint64_t bits = reader.feeds[static_cast<size_t>(w)] &
-                  (~uint64_t{0} << (from % WordBytes));
-  while (bits == 0) {
-    if (++w > last) return -1;
-    bits = reader.feeds[static_cast<size_t>(w)];
+  const uint64_t first = reader.feeds[static_cast<size_t>(w)] &
+                         (~uint64_t{0} << (from % WordBytes));
+  const uint64_t second = reader.feeds[static_cast<size_t>(w) + 1];
+  // countr_zero of 0 is 64: the next word's bits count from there, and are
+  // added only when the first word has none (arithmetic, not a branch).
+  const int32_t inFirst = std::countr_zero(first);
+  const int32_t found =
+      inFirst + (std::countr_zero(second) & -static_cast<int32_t>(first == 0));
+  if (found < 2 * WordBytes) return reader.blockStart + w * WordBytes + found;
+  for (w += 2; w <= last; ++w) {
+    const uint64_t bits = reader.feeds[static_cast<size_t>(w)];
+    if (bits != 0) {
+      return reader.blockStart + w * WordBytes + std::countr_zero(bits);
+    }
   }
-  return reader.blockStart + w * WordBytes + std::countr_zero(bits);
+  return -1;
 }
 
 }  // namespace
@@ -259,13 +322,16 @@ VectorUnit DetectVectorUnit() {
 }
 
 int32_t PrepareBlock(VectorUnit unit, char* data, int32_t size,
-                     std::array<uint64_t, BlockSize / 64>& feeds) {
+                     FeedMap& feeds) {
   assert(size >= 0 && size <= BlockSize);
   Masks strips;
-  if (!ScanBlock(unit, data, size, feeds, strips)) return size;
-  const int32_t kept = CompactBlock(data, size, strips);
-  // The line feeds have moved with the bytes: find them again.
-  ScanBlock(unit, data, kept, feeds, strips);
+  int32_t kept = size;
+  if (ScanBlock(unit, data, size, feeds, strips)) {
+    kept = CompactBlock(unit, data, size, strips);
+    // The line feeds have moved with the bytes: find them again.
+    ScanBlock(unit, data, kept, feeds, strips);
+  }
+  feeds[static_cast<size_t>((kept + WordBytes - 1) / WordBytes)] = 0;
   return kept;
 }
 

@@ -34,6 +34,11 @@ enum class VectorUnit : uint8_t { Scalar, Sse2, Avx2 };
 // The best unit this processor has.
 VectorUnit DetectVectorUnit();
 
+// Line feeds of a block: bit i of word w for the byte at 64 w + i. The word
+// after the block's last one is always clear, so that a search may look at
+// two words at once.
+using FeedMap = std::array<uint64_t, BlockSize / 64 + 1>;
+
 struct LineReader {
   InputFile* input = nullptr;  // attached by StartInput
   // The bytes of the last system read, each block stripped in place when
@@ -53,9 +58,8 @@ struct LineReader {
   std::FILE* progressOut = nullptr;      // where the percentage goes
   bool flushProgress = false;            // flush it (only on a terminal)
   VectorUnit unit = VectorUnit::Scalar;  // set by StartInput; tests choose
-  // Line feeds of the current block after stripping: bit i of word w for
-  // the byte at blockStart + 64 w + i.
-  std::array<uint64_t, BlockSize / 64> feeds{};
+  // Line feeds of the current block after stripping, from blockStart on.
+  FeedMap feeds{};
   // A line scanned in place is terminated by a zero written over the byte
   // after it; that byte is put back before the reader goes on.
   int32_t savedAt = -1;  // offset of the overwritten byte, or -1
@@ -104,8 +108,8 @@ bool ReadLine(LineReader& reader);
 // The block scan on its own, for tests: strips carriage returns and Ctrl-Z
 // from the `size` bytes at `data` (0..4096, followed by readable bytes up to
 // the next multiple of 64), sets a bit in `feeds` for each line feed that
-// remains, and returns the count of bytes kept.
-int32_t PrepareBlock(VectorUnit unit, char* data, int32_t size,
-                     std::array<uint64_t, BlockSize / 64>& feeds);
+// remains (the words past them clear up to the next one), and returns the
+// count of bytes kept.
+int32_t PrepareBlock(VectorUnit unit, char* data, int32_t size, FeedMap& feeds);
 
 }  // namespace quendrax

@@ -23,6 +23,7 @@ namespace quendrax {
 // A set of patterns: bit p for the pattern at index p of the table.
 using PatternSet = uint64_t;
 static_assert(MaxPatterns <= 64, "a pattern set is one 64-bit word");
+inline constexpr size_t FragmentWords = (MaxFragmentLength + 7) / 8;
 
 struct PatternIndex {
   // WithByteAt[i][b]: the patterns whose fragment has byte b at place i
@@ -34,6 +35,11 @@ struct PatternIndex {
   // EligibleWhileOpen[e + 1]: the patterns that may be chosen while event e
   // is open (index 0: while none is), an empty fragment never.
   std::array<PatternSet, MaxEvents + 1> EligibleWhileOpen{};
+  // Each pattern's fragment, zero-filled to whole eight-byte words, and its
+  // length: what is left of the one pattern still alive is compared word by
+  // word.
+  std::array<std::array<char, FragmentWords * 8>, MaxPatterns> Fragments{};
+  std::array<uint8_t, MaxPatterns> Lengths{};
 };
 
 // Builds `index` from the patterns in use in `tables` and the graph
@@ -52,7 +58,9 @@ int32_t ChoosePattern(const EventTables& tables, const PatternIndex& index,
 
 // ChoosePattern for a `text` that is followed, after its terminating zero,
 // by at least seven readable bytes (LineSlack; whatever they hold): the walk
-// takes four places at a time and reads up to three bytes past the zero.
+// takes four places at a time, and once a single pattern is left compares
+// the rest of it eight bytes at a time; it reads up to seven bytes past the
+// zero.
 int32_t ChoosePatternInLine(const EventTables& tables,
                             const PatternIndex& index, int32_t openEvent,
                             const char* text);

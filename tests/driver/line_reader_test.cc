@@ -122,6 +122,171 @@ std::string ExpectedProgress(uint64_t length) {
   return text;
 }
 
+// The vector units this processor has, the plain scan first.
+std::vector<VectorUnit> UnitsHere() {
+  std::vector<VectorUnit> units = {VectorUnit::Scalar};
+  const VectorUnit best = DetectVectorUnit();
+  if (best >= VectorUnit::Sse2) units.push_back(VectorUnit::Sse2);
+  if (best >= VectorUnit::Avx2) units.push_back(VectorUnit::Avx2);
+  return units;
+}
+
+TEST(PrepareBlock, EveryUnitStripsAndFindsLineFeedsAlike) {
+  struct Case {
+    const char* name;
+    std::string block;
+    std::string kept;            // the bytes left, CR and Ctrl-Z gone
+    std::vector<int32_t> feeds;  // places of the line feeds among them
+  };
+  std::string words;  // line feeds on the last and first byte of words
+  std::vector<int32_t> wordFeeds;
+  for (int32_t at : {0, 63, 64, 127, 128, 1000, 4031, 4032, 4095}) {
+    words.resize(static_cast<size_t>(at), 'w');
+    words += '\n';
+    wordFeeds.push_back(at);
+  }
+  std::string crlf;  // a CR LF block whose line ends fall on word edges
+  std::string crlfKept;
+  std::vector<int32_t> crlfFeeds;
+  for (int i = 0; crlf.size() + 70 <= BlockSize; ++i) {
+    const std::string text = Repeat(i % 70, static_cast<char>('a' + i % 26));
+    crlf += text + "\r\n";
+    crlfKept += text + "\n";
+    crlfFeeds.push_back(static_cast<int32_t>(crlfKept.size()) - 1);
+  }
+  std::vector<int32_t> groupFeeds;  // "abc\rdef\n" repeated
+  for (int32_t i = 0; i < BlockSize / 8; ++i) groupFeeds.push_back(7 * i + 6);
+  const Case cases[] = {
+      {"empty", "", "", {}},
+      {"one line feed", "\n", "\n", {0}},
+      {"no line feed", "abc", "abc", {}},
+      {"line feeds at word edges", words, words, wordFeeds},
+      {"CR LF lines", crlf, crlfKept, crlfFeeds},
+      {"all CRs", Repeat(BlockSize, '\r'), "", {}},
+      {"all Ctrl-Z but one",
+       Repeat(100, '\x1a') + "\n" + Repeat(100, '\x1a'),
+       "\n",
+       {0}},
+      // Signed bytes must not pass for CR, Ctrl-Z or line feed.
+      {"bytes above 0x7F",
+       "\x8d\x9a\x8a\xff\x0d\x0a",
+       "\x8d\x9a\x8a\xff\n",
+       {4}},
+      {"CR in every group of eight", Repeat(BlockSize / 8, "abc\rdef\n"),
+       Repeat(BlockSize / 8, "abcdef\n"), groupFeeds},
+      {"size not a multiple of eight",
+       "ab\rc\nd\x1a"
+       "e\r",
+       "abc\nde",
+       {3}},
+  };
+  for (const Case& c : cases) {
+    for (VectorUnit unit : UnitsHere()) {
+      // Whatever follows the block in the buffer must not count.
+      std::vector<char> buffer(BlockSize + ReadPadding, '\n');
+      std::copy(c.block.begin(), c.block.end(), buffer.begin());
+      FeedMap map;
+      map.fill(~uint64_t{0});
+      const int32_t kept = PrepareBlock(
+          unit, buffer.data(), static_cast<int32_t>(c.block.size()), map);
+      EXPECT_EQ(std::string(buffer.data(), static_cast<size_t>(kept)), c.kept)
+          << c.name << ", unit " << int(unit);
+      std::vector<int32_t> found;
+      const size_t words = static_cast<size_t>(kept + 63) / 64;
+      for (size_t w = 0; w < words; ++w) {
+        for (int32_t i = 0; i < 64; ++i) {
+          if (map[w] >> i & 1)
+            found.push_back(static_cast<int32_t>(w) * 64 + i);
+        }
+      }
+      EXPECT_EQ(found, c.feeds) << c.name << ", unit " << int(unit);
+      EXPECT_EQ(map[words], 0u) << c.name << ": the word after is not clear";
+    }
+  }
+}
+
+// The percentages of `content` read by 4096-byte blocks: one after each
+// block that keeps a byte once CRs and Ctrl-Z are gone, none for the others.
+std::string ExpectedBlockProgress(const std::string& content) {
+  std::string text;
+  const uint64_t length = content.size();
+  for (uint64_t from = 0; from < length; from += BlockSize) {
+    const uint64_t end = std::min<uint64_t>(from + BlockSize, length);
+    if (content.find_first_not_of(std::string("\r\x1a"), from) >= end) {
+      continue;
+    }
+    const uint64_t percent = end * 100 / length;
+    text += "\b\b\b" + std::string(percent < 10 ? "0" : "") +
+            std::to_string(percent) + "%";
+  }
+  return text;
+}
+
+TEST(LineReader, LargeReadsReportEachBlockAsItsOwnRead) {
+  // Three and a half reads of 64 KiB. Blocks of nothing but CRs (or Ctrl-Z)
+  // inside a read, as the first block of a read and as the last block of
+  // the file; lines and a cut line across the edge of a read.
+  std::string content;
+  for (int i = 0; content.size() < 3 * LargeReadSize + LargeReadSize / 2; ++i) {
+    const size_t block = content.size() / BlockSize;
+    if (content.size() % BlockSize == 0 && (block == 5 || block == 16)) {
+      content += Repeat(BlockSize, block == 5 ? '\r' : '\x1a');
+      continue;
+    }
+    if (content.size() > 2 * LargeReadSize - 70 &&
+        content.size() < 2 * LargeReadSize) {
+      content += Repeat(300, 'L') + "\n";  // cut, across the edge
+      continue;
+    }
+    content += Repeat(i % 90, static_cast<char>('a' + i % 26)) +
+               (i % 4 == 0 ? "\r\n" : "\n");
+  }
+  content.resize(content.size() / BlockSize * BlockSize + 100, 'e');
+  content += Repeat(BlockSize, '\r');
+  for (VectorUnit unit : UnitsHere()) {
+    test::TempDir dir;
+    InputFile file;
+    ASSERT_TRUE(OpenForReading(dir.Write("large.log", content), file));
+    std::FILE* progress = std::tmpfile();
+    auto reader = std::make_unique<LineReader>();
+    StartInput(*reader, file, true, progress);
+    reader->unit = unit;
+    std::vector<std::string> lines;
+    while (const char* line = NextLine(*reader)) lines.emplace_back(line);
+    EXPECT_EQ(EndInput(*reader), 0);
+    CloseInput(file);
+    EXPECT_EQ(lines, ExpectedLines(content)) << "unit " << int(unit);
+    EXPECT_EQ(ReadBack(progress), ExpectedBlockProgress(content))
+        << "unit " << int(unit);
+    std::fclose(progress);
+  }
+}
+
+TEST(LineReader, ALineInPlaceGivesBackTheByteUnderItsEnd) {
+  // "ab\n" is handed out in the block, ended by a zero over the 'c'; the
+  // next request must see the 'c' again, whether by byte or by line.
+  test::TempDir dir;
+  InputFile file;
+  ASSERT_TRUE(OpenForReading(dir.Write("bytes", "ab\ncd\nef\ngh"), file));
+  auto reader = std::make_unique<LineReader>();
+  StartInput(*reader, file, false, stdout);
+  const char* line = NextLine(*reader);
+  ASSERT_NE(line, nullptr);
+  EXPECT_STREQ(line, "ab\n");
+  EXPECT_EQ(NextByte(*reader), 'c');
+  line = NextLine(*reader);
+  ASSERT_NE(line, nullptr);
+  EXPECT_STREQ(line, "d\n");
+  ASSERT_TRUE(ReadLine(*reader));
+  EXPECT_STREQ(reader->LineBuffer.data(), "ef\n");
+  line = NextLine(*reader);
+  ASSERT_NE(line, nullptr);
+  EXPECT_STREQ(line, "gh");
+  EXPECT_EQ(NextLine(*reader), nullptr);
+  EXPECT_EQ(EndInput(*reader), 0);
+  CloseInput(file);
+}
+
 TEST(LineReader, DeliversLinesCutAndCleanedAsTheBytesGive) {
   const std::string x126 = Repeat(126, 'x');
   const std::string x127 = Repeat(127, 'x');

@@ -197,6 +197,92 @@ TEST(ChoosePattern, LongestEligibleAtTheStart) {
   }
 }
 
+// The walk four places at a time ends once one pattern is left and compares
+// the rest of it by words; the bytes after the text's end (the reader's
+// slack) must never count, even when they hold the rest of a fragment.
+TEST(ChoosePattern, InLineTheSameAsByteByByte) {
+  const std::string bink = "BINK End of connection attempt";  // 30
+  const std::string long39 = "0123456789012345678901234567890123456789";
+  struct Case {
+    const char* label;
+    std::vector<Pat> patterns;
+    int32_t openEvent;
+    std::string text;   // up to its terminating zero
+    std::string after;  // the slack behind the zero
+    int32_t expected;
+  };
+  const std::vector<Pat> binks = {
+      {bink, Idle}, {"BINK EMSI", Call}, {"BINK ", Fax}};
+  const Case cases[] = {
+      {"the one left matches", binks, NoEvent, bink + ".\n", "xxxxxxx", 0},
+      {"it differs in its last byte", binks, NoEvent,
+       "BINK End of connection attemp_\n", "xxxxxxx", 2},
+      {"the text ends inside it", binks, NoEvent, "BINK End of con", "xxxxxxx",
+       2},
+      {"the slack holds its rest", binks, NoEvent, "BINK End of con", "nection",
+       2},
+      {"the text ends where it ends", binks, NoEvent, bink, "xxxxxxx", 0},
+      {"39 characters and more",
+       {{long39.substr(0, 39), Call}, {"0", Fax}},
+       NoEvent,
+       long39 + "\n",
+       "xxxxxxx",
+       0},
+      {"a shorter one ended in its round",
+       {{"ABCDE", Call}, {"ABCDEFGHIJK", Fax}},
+       NoEvent,
+       "ABCDEFGHIJX\n",
+       "xxxxxxx",
+       0},
+      {"both end in one round",
+       {{"ABX", Call}, {"ABCDEF", Fax}},
+       NoEvent,
+       "ABCDEF\n",
+       "xxxxxxx",
+       1},
+      {"the longer one not eligible",
+       {{"CONNECT", Call}, {"CONNECT 2400", Fax, '#'}},
+       Call,
+       "CONNECT 2400\n",
+       "xxxxxxx",
+       0},
+      {"the longer one eligible",
+       {{"CONNECT", Call}, {"CONNECT 2400", Fax, '*'}},
+       Call,
+       "CONNECT 2400\n",
+       "xxxxxxx",
+       1},
+      {"a line feed in the fragment",
+       {{"NO CARRIER\n", Idle}},
+       NoEvent,
+       "NO CARRIER",
+       "\nxxxxxx",
+       NoPattern},
+      {"equal ones, the earlier",
+       {{"RING", Call}, {"RING", Fax}},
+       NoEvent,
+       "RING\n",
+       "xxxxxxx",
+       0},
+      {"an empty text", binks, NoEvent, "", "BINK En", NoPattern},
+  };
+  for (const Case& c : cases) {
+    auto run = std::make_unique<quendrax::Run>();
+    Configure(run->tables, c.patterns);
+    IndexPatterns(run->tables, run->patternIndex);
+    ASSERT_EQ(c.after.size(), static_cast<size_t>(LineSlack)) << c.label;
+    const std::string line = c.text + '\0' + c.after;
+    EXPECT_EQ(ChoosePattern(run->tables, run->patternIndex, c.openEvent,
+                            line.c_str()),
+              c.expected)
+        << c.label;
+    EXPECT_EQ(ChoosePatternInLine(run->tables, run->patternIndex, c.openEvent,
+                                  line.c_str()),
+              c.expected)
+        << c.label;
+  }
+}
+
 TEST(ChoosePattern, AllSixtyFourPatternsTakePart) {
   struct Case {
     const char* label;
