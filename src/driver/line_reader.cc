@@ -298,12 +298,18 @@ int32_t NextFeed(const LineReader& reader) {
   const uint64_t first = reader.feeds[static_cast<size_t>(w)] &
                          (~uint64_t{0} << (from % WordBytes));
   const uint64_t second = reader.feeds[static_cast<size_t>(w) + 1];
-  // countr_zero of 0 is 64: the next word's bits count from there, and are
-  // added only when the first word has none (arithmetic, not a branch).
-  const int32_t inFirst = std::countr_zero(first);
-  const int32_t found =
-      inFirst + (std::countr_zero(second) & -static_cast<int32_t>(first == 0));
-  if (found < 2 * WordBytes) return reader.blockStart + w * WordBytes + found;
+  if ((first | second) != 0) {
+    // The top bit keeps each count defined (the baseline processor has no
+    // zero-safe count instruction, and the compiler would branch on zero);
+    // the second word's count is added only when the first has no bit,
+    // by arithmetic rather than by a branch.
+    constexpr uint64_t Top = uint64_t{1} << 63;
+    const int32_t inFirst = std::countr_zero(first | Top);
+    const int32_t inSecond = WordBytes + std::countr_zero(second | Top);
+    const int32_t useSecond = -static_cast<int32_t>(first == 0);
+    const int32_t found = inFirst + ((inSecond - inFirst) & useSecond);
+    return reader.blockStart + w * WordBytes + found;
+  }
   for (w += 2; w <= last; ++w) {
     const uint64_t bits = reader.feeds[static_cast<size_t>(w)];
     if (bits != 0) {
