@@ -211,6 +211,47 @@ int32_t CompactBlock(VectorUnit unit, char* data, int32_t size,
   return CompactScalar(data, size, strips);
 }
 
+// Lists the offsets of the line feeds of a block's bitmap in order, and
+// returns their count. Four entries are written per word whatever it holds
+// (those past its own line feeds are overwritten by the next word's, or
+// lie in the list's spare entries), so that the common word with up to
+// four line feeds takes no branch per line feed; only a word of more, lines
+// shorter than 16 bytes, loops. The top bit keeps each count defined once
+// the word's own bits are used up.
+inline __attribute__((always_inline)) int32_t ListFeedsBody(
+    const FeedMap& feeds, int32_t size, uint16_t* list) {
+  constexpr uint64_t Top = uint64_t{1} << 63;
+  int32_t count = 0;
+  for (int32_t w = 0; w * WordBytes < size; ++w) {
+    uint64_t bits = feeds[static_cast<size_t>(w)];
+    const int32_t inWord = std::popcount(bits);
+    const auto base = static_cast<uint16_t>(w * WordBytes);
+    uint16_t* out = list + count;
+    for (int32_t k = 0; k < 4; ++k) {
+      out[k] = static_cast<uint16_t>(base + std::countr_zero(bits | Top));
+      bits &= bits - 1;
+    }
+    for (int32_t k = 4; k < inWord; ++k) {
+      out[k] = static_cast<uint16_t>(base + std::countr_zero(bits));
+      bits &= bits - 1;
+    }
+    count += inWord;
+  }
+  return count;
+}
+
+// The same with the processor's own bit count, where it has one.
+__attribute__((target("popcnt,bmi"))) int32_t ListFeedsFast(
+    const FeedMap& feeds, int32_t size, uint16_t* list) {
+  return ListFeedsBody(feeds, size, list);
+}
+
+int32_t ListFeeds(VectorUnit unit, const FeedMap& feeds, int32_t size,
+                  uint16_t* list) {
+  if (unit == VectorUnit::Avx2) return ListFeedsFast(feeds, size, list);
+  return ListFeedsBody(feeds, size, list);
+}
+
 void PrintProgress(LineReader& reader, int64_t position) {
   const InputFile& input = *reader.input;
   // An input whose length reads as 0 but which delivers bytes (a pipe,
@@ -231,6 +272,8 @@ void MarkEnd(LineReader& reader) {
   reader.blockStart = 0;
   reader.fill = 0;
   reader.pos = 0;
+  reader.feedCount = 0;
+  reader.nextFeed = 0;
 }
 
 // Puts back the byte that the terminator of a line in place covers.
@@ -281,42 +324,27 @@ bool NextBlock(LineReader& reader) {
     if (kept == 0) continue;  // a block of nothing but CRs: read on
     reader.pos = reader.blockStart;
     reader.fill = reader.blockStart + kept;
+    reader.feedCount =
+        ListFeeds(reader.unit, reader.feeds, kept, reader.feedList.data());
+    reader.nextFeed = 0;
     if (reader.ShowProgress) PrintProgress(reader, reader.readStart + end);
     return true;
   }
 }
 
 // The offset of the next line feed at or after `pos` in the current block,
-// or -1. Two words are looked at without a branch between them: whether a
-// line of log length ends in the word it starts in or in the next one is
-// as good as random, and a mispredicted branch per line costs more than the
-// second word. Only a longer stretch without a line feed loops.
-int32_t NextFeed(const LineReader& reader) {
+// or -1; it counts as passed. One step along the block's list: a line's end
+// depends on the last one's by an increment, not by a search. Entries
+// before `pos` (which NextByte may have moved) are passed first.
+int32_t TakeNextFeed(LineReader& reader) {
   const int32_t from = reader.pos - reader.blockStart;
-  const int32_t last = (reader.fill - reader.blockStart - 1) / WordBytes;
-  int32_t w = from / WordBytes;
-  const uint64_t first = reader.feeds[static_cast<size_t>(w)] &
-                         (~uint64_t{0} << (from % WordBytes));
-  const uint64_t second = reader.feeds[static_cast<size_t>(w) + 1];
-  if ((first | second) != 0) {
-    // The top bit keeps each count defined (the baseline processor has no
-    // zero-safe count instruction, and the compiler would branch on zero);
-    // the second word's count is added only when the first has no bit,
-    // by arithmetic rather than by a branch.
-    constexpr uint64_t Top = uint64_t{1} << 63;
-    const int32_t inFirst = std::countr_zero(first | Top);
-    const int32_t inSecond = WordBytes + std::countr_zero(second | Top);
-    const int32_t useSecond = -static_cast<int32_t>(first == 0);
-    const int32_t found = inFirst + ((inSecond - inFirst) & useSecond);
-    return reader.blockStart + w * WordBytes + found;
+  while (reader.nextFeed < reader.feedCount &&
+         reader.feedList[static_cast<size_t>(reader.nextFeed)] < from) {
+    ++reader.nextFeed;
   }
-  for (w += 2; w <= last; ++w) {
-    const uint64_t bits = reader.feeds[static_cast<size_t>(w)];
-    if (bits != 0) {
-      return reader.blockStart + w * WordBytes + std::countr_zero(bits);
-    }
-  }
-  return -1;
+  if (reader.nextFeed == reader.feedCount) return -1;
+  return reader.blockStart +
+         reader.feedList[static_cast<size_t>(reader.nextFeed++)];
 }
 
 }  // namespace
@@ -396,7 +424,7 @@ const char* NextLine(LineReader& reader) {
       reader.lineLength = length;
       return length > 0 ? line : nullptr;
     }
-    const int32_t feed = NextFeed(reader);
+    const int32_t feed = TakeNextFeed(reader);
     const int32_t taken = (feed >= 0 ? feed + 1 : reader.fill) - reader.pos;
     // Characters past the 127th are read and dropped, the line feed too.
     const int32_t kept = std::min(taken, MaxLineLength - length);

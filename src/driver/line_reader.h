@@ -58,8 +58,12 @@ struct LineReader {
   std::FILE* progressOut = nullptr;      // where the percentage goes
   bool flushProgress = false;            // flush it (only on a terminal)
   VectorUnit unit = VectorUnit::Scalar;  // set by StartInput; tests choose
-  // Line feeds of the current block after stripping, from blockStart on.
+  // Line feeds of the current block after stripping, from blockStart on,
+  // as a bitmap and as the list of their offsets from blockStart in order.
   FeedMap feeds{};
+  std::array<uint16_t, BlockSize + 4> feedList{};  // 4 spare entries
+  int32_t feedCount = 0;                           // entries of feedList in use
+  int32_t nextFeed = 0;  // the first entry not yet passed
   // A line scanned in place is terminated by a zero written over the byte
   // after it; that byte is put back before the reader goes on.
   int32_t savedAt = -1;  // offset of the overwritten byte, or -1
