@@ -110,10 +110,10 @@ const char* NextLine(LineReader& reader);
 bool ReadLine(LineReader& reader);
 
 // The block scan on its own, for tests: strips carriage returns and Ctrl-Z
-// from the `size` bytes at `data` (0..4096, followed by readable bytes up to
-// the next multiple of 64), sets a bit in `feeds` for each line feed that
-// remains (the words past them clear up to the next one), and returns the
-// count of bytes kept.
+// from the `size` bytes at `data` (0..4096, followed by bytes up to the next
+// multiple of 64 that it may read and, past the kept ones, overwrite), sets
+// a bit in `feeds` for each line feed that remains (and clears the word
+// after the last one), and returns the count of bytes kept.
 int32_t PrepareBlock(VectorUnit unit, char* data, int32_t size, FeedMap& feeds);
 
 }  // namespace quendrax
