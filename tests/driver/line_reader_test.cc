@@ -192,15 +192,15 @@ TEST(PrepareBlock, EveryUnitStripsAndFindsLineFeedsAlike) {
       EXPECT_EQ(std::string(buffer.data(), static_cast<size_t>(kept)), c.kept)
           << c.name << ", unit " << int(unit);
       std::vector<int32_t> found;
-      const size_t words = static_cast<size_t>(kept + 63) / 64;
-      for (size_t w = 0; w < words; ++w) {
+      const size_t used = static_cast<size_t>(kept + 63) / 64;
+      for (size_t w = 0; w < used; ++w) {
         for (int32_t i = 0; i < 64; ++i) {
           if (map[w] >> i & 1)
             found.push_back(static_cast<int32_t>(w) * 64 + i);
         }
       }
       EXPECT_EQ(found, c.feeds) << c.name << ", unit " << int(unit);
-      EXPECT_EQ(map[words], 0u) << c.name << ": the word after is not clear";
+      EXPECT_EQ(map[used], 0u) << c.name << ": the word after is not clear";
     }
   }
 }
