@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "config/layout.h"
+
 namespace quendrax {
 
 inline constexpr int32_t MaxEvents = 16;
@@ -53,6 +55,10 @@ struct EventTables {
   std::array<EventPattern, MaxPatterns> Patterns;
   int32_t PatternCount = 0;  // 0..64
   Colors colors;
+  // The timestamp layouts of "layout=" lines, in the order of the file;
+  // tried on every log line before the built-in ones.
+  std::array<Layout, MaxLayouts> Layouts{};
+  int32_t LayoutCount = 0;  // 0..8
   // Test seam: how many events may still get their counters; -1 is no
   // limit, 0 makes the next allocation fail.
   int32_t counterAllocationsLeft = -1;

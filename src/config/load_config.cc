@@ -11,6 +11,7 @@
 #include <new>
 
 #include "common/numbers.h"
+#include "config/layout.h"
 #include "driver/run.h"
 #include "platform/file.h"
 
@@ -193,6 +194,23 @@ ConfigStep HandleEventLine(Run& run, const char* line) {
   return ConfigStep::Continue;
 }
 
+// A "layout=" line: its format is the rest of the line, trailing blanks
+// included. A format that breaks the rules is reported like a faulty event
+// line; a good one beyond the eighth is refused on its own.
+void HandleLayoutLine(Run& run, const char* line) {
+  Layout layout;
+  if (!CompileLayout(line + std::strlen("layout="), layout)) {
+    ReportBadLine(run, line);
+    return;
+  }
+  EventTables& tables = run.tables;
+  if (tables.LayoutCount == MaxLayouts) {
+    std::fputs("Too many layouts, rest ignored!\n", run.out);
+    return;
+  }
+  tables.Layouts[static_cast<size_t>(tables.LayoutCount++)] = layout;
+}
+
 }  // namespace
 
 void CombineColors(Colors& colors) {
@@ -210,6 +228,10 @@ ConfigStep HandleConfigLine(Run& run, const char* line) {
     ReadHex(line + keyLength, *role);  // no number: the colour stays
     return ConfigStep::Continue;
   }
+  if (StartsWithKey(line, "layout=")) {
+    HandleLayoutLine(run, line);
+    return ConfigStep::Continue;
+  }
   return HandleEventLine(run, line);
 }
 
@@ -221,6 +243,7 @@ ExitCode LoadConfig(Run& run) {
   }
   run.tables.EventCount = 0;
   run.tables.PatternCount = 0;
+  run.tables.LayoutCount = 0;
   InputFile file;
   if (!OpenForReading(path, file)) {
     int error = errno;

@@ -1,10 +1,12 @@
 // Reading the configuration file into the event and pattern tables and the
 // colours.
 //
-// The file has three kinds of line: empty lines; colour lines
-// ("phone=1", "text=0E", keys in any case, values in hexadecimal); and event
-// lines such as "* 0E Call CONNECT": graph character, requirement column,
-// colour, event name, pattern text.
+// The file has four kinds of line: empty lines; colour lines
+// ("phone=1", "text=0E", keys in any case, values in hexadecimal); layout
+// lines ("layout=%^ %d %b %T [%^] ", the key in any case), the timestamp
+// formats of logs the built-in layouts do not read; and event lines such as
+// "* 0E Call CONNECT": graph character, requirement column, colour, event
+// name, pattern text.
 #pragma once
 
 #include "common/exit_code.h"

@@ -11,6 +11,8 @@
 #include "common/numbers.h"
 #include "driver/run.h"
 #include "scan/match_event.h"
+#include "scan/read_layout.h"
+#include "scan/stamp_reading.h"
 
 namespace quendrax {
 
@@ -124,12 +126,6 @@ void ApplyHeader(Run& run, const char* line) {
   last = LogTime{year, month, day, 0, 0, 0};
 }
 
-struct TimeOfDay {
-  int32_t hour = 0;
-  int32_t minute = 0;
-  int32_t second = 0;
-};
-
 bool InRange(const TimeOfDay& t) {
   return t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 &&
          t.second >= 0 && t.second <= 59;
@@ -170,23 +166,6 @@ int32_t InferYear(Run& run, int32_t month) {
   const int32_t year = today.year - 1900;
   return month > today.month - 1 ? year - 1 : year;
 }
-
-// What a timestamp layout read from a line, before it reaches LastStamp.
-struct StampReading {
-  bool dated = false;  // day and month read (else the time alone)
-  int32_t day = 0;     // as written; not checked against the month
-  int32_t month = 0;   // 0..11
-  TimeOfDay time;      // in range
-  // The event text follows the first blank or tab from here.
-  const char* searchFrom = nullptr;
-  // The time field just read, from its first character to the end of its
-  // seconds: only the places in `open` (the ones its shape leaves
-  // untested, or nullptr) can hold a blank there, so the search for the
-  // blank need not look at the rest of it again.
-  const char* fieldStart = nullptr;
-  const char* fieldEnd = nullptr;
-  std::array<const char*, 2> open{};  // in the order of the line
-};
 
 // The first blank or tab at or after the reading's search start, or
 // nullptr when the line has none.
@@ -304,12 +283,29 @@ bool ReadBuiltInStamp(const LogTime& last, const char* line,
   return true;
 }
 
+// Reads the line with the layouts of the configuration, in the order of the
+// file: the first that accepts it decides. A time-only layout needs a date
+// to put its time on.
+bool ReadConfiguredStamp(const Run& run, const char* line,
+                         StampReading& reading) {
+  const EventTables& tables = run.tables;
+  const bool haveDate = run.scan.LastStamp.year != -1;
+  for (int32_t i = 0; i < tables.LayoutCount; ++i) {
+    const Layout& layout = tables.Layouts[static_cast<size_t>(i)];
+    if ((layout.dated || haveDate) && ReadLayout(layout, line, reading)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // Puts the reading into LastStamp, applies the cut-off and hands the event
 // text to the matcher.
 void ApplyStamp(Run& run, const StampReading& reading) {
   LogTime& last = run.scan.LastStamp;
   if (reading.dated) {
-    last.year = InferYear(run, reading.month);
+    last.year =
+        reading.year >= 0 ? reading.year : InferYear(run, reading.month);
     last.month = reading.month;
     last.day = reading.day;
   }
@@ -324,9 +320,12 @@ void ApplyStamp(Run& run, const StampReading& reading) {
     return;
   }
 
-  const char* text = FindBlank(reading);
-  if (text == nullptr) return;
-  while (IsBlankOrTab(*text)) ++text;
+  const char* text = reading.text;
+  if (text == nullptr) {
+    text = FindBlank(reading);
+    if (text == nullptr) return;
+    while (IsBlankOrTab(*text)) ++text;
+  }
   MatchEvent(run, text);
 }
 
@@ -339,8 +338,10 @@ void ScanLogLine(Run& run, const char* line) {
     ApplyHeader(run, line);
     return;
   }
+  // Lines that no configured layout reads go on to the built-in ones.
   StampReading reading;
-  if (ReadBuiltInStamp(run.scan.LastStamp, line, reading)) {
+  if ((run.tables.LayoutCount > 0 && ReadConfiguredStamp(run, line, reading)) ||
+      ReadBuiltInStamp(run.scan.LastStamp, line, reading)) {
     ApplyStamp(run, reading);
   }
 }

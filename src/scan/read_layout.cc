@@ -1,0 +1,177 @@
+// Matching a compiled layout. Every piece either takes its bytes and moves
+// on or refuses the line; none looks back, and none reads past the line's
+// terminating zero, since a zero is neither a digit, a letter nor any byte
+// a piece takes.
+
+#include "scan/read_layout.h"
+
+#include <array>
+#include <cstddef>
+
+namespace quendrax {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+
+uint32_t LowerAscii(char c) {
+  const auto byte = static_cast<uint8_t>(c);
+  return (byte >= 'A' && byte <= 'Z') ? byte - 'A' + 'a' : byte;
+}
+
+// The three bytes at `p`, letters in lower case, as one word; 0 when the
+// line ends before three bytes, which no name's word is.
+uint32_t NameKey(const char* p) {
+  if (p[0] == '\0' || p[1] == '\0' || p[2] == '\0') return 0;
+  return LowerAscii(p[0]) | LowerAscii(p[1]) << 8 | LowerAscii(p[2]) << 16;
+}
+
+constexpr uint32_t Key(const char (&name)[4]) {
+  return static_cast<uint32_t>(name[0]) | static_cast<uint32_t>(name[1]) << 8 |
+         static_cast<uint32_t>(name[2]) << 16;
+}
+
+constexpr std::array<uint32_t, 12> MonthKeys = {
+    Key("jan"), Key("feb"), Key("mar"), Key("apr"), Key("may"), Key("jun"),
+    Key("jul"), Key("aug"), Key("sep"), Key("oct"), Key("nov"), Key("dec")};
+constexpr std::array<uint32_t, 7> WeekdayKeys = {
+    Key("sun"), Key("mon"), Key("tue"), Key("wed"),
+    Key("thu"), Key("fri"), Key("sat")};
+
+// Reads `least` to `most` digits at `p` (greedily), moving `p` past them.
+// False when fewer than `least` are there.
+bool ReadField(const char*& p, int least, int most, int32_t& value) {
+  int32_t v = 0;
+  int count = 0;
+  while (count < most && IsDigit(p[count])) {
+    v = v * 10 + (p[count] - '0');
+    ++count;
+  }
+  if (count < least) return false;
+  p += count;
+  value = v;
+  return true;
+}
+
+}  // namespace
+
+bool ReadLayout(const Layout& layout, const char* line, StampReading& reading) {
+  const char* p = line;
+  int32_t year = -1;
+  int32_t month = 0;
+  int32_t day = 0;
+  int32_t hour = 0;
+  int32_t minute = 0;
+  int32_t second = 0;
+  int32_t hour12 = 0;
+  bool pm = false;
+  int32_t value = 0;
+  for (size_t i = 0; i < layout.pieceCount; ++i) {
+    const LayoutPiece piece = layout.pieces[i];
+    switch (piece.kind) {
+      case PieceKind::Byte:
+        if (*p != piece.byte) return false;
+        ++p;
+        break;
+      case PieceKind::Blanks:
+        while (IsBlankOrTab(*p)) ++p;
+        break;
+      case PieceKind::Skip:
+        while (*p != '\0' && *p != '\n' && !IsBlankOrTab(*p) &&
+               *p != piece.byte) {
+          ++p;
+        }
+        break;
+      case PieceKind::Day:
+        if (!ReadField(p, 1, 2, day) || day < 1 || day > 31) return false;
+        break;
+      case PieceKind::Month:
+        if (!ReadField(p, 1, 2, value) || value < 1 || value > 12) {
+          return false;
+        }
+        month = value - 1;
+        break;
+      case PieceKind::MonthName: {
+        const uint32_t key = NameKey(p);
+        month = -1;
+        for (size_t m = 0; m < MonthKeys.size(); ++m) {
+          if (MonthKeys[m] == key) month = static_cast<int32_t>(m);
+        }
+        if (month < 0) return false;
+        p += 3;
+        break;
+      }
+      case PieceKind::Year2:
+        if (!ReadField(p, 2, 2, value)) return false;
+        year = value < 80 ? value + 100 : value;
+        break;
+      case PieceKind::Year4:
+        if (!ReadField(p, 4, 4, value) || value < 1980 || value > 2099) {
+          return false;
+        }
+        year = value - 1900;
+        break;
+      case PieceKind::Hour:
+        if (!ReadField(p, 1, 2, hour) || hour > 23) return false;
+        break;
+      case PieceKind::Hour12:
+        if (!ReadField(p, 1, 2, hour12) || hour12 < 1 || hour12 > 12) {
+          return false;
+        }
+        break;
+      case PieceKind::Minute:
+        if (!ReadField(p, 2, 2, minute) || minute > 59) return false;
+        break;
+      case PieceKind::Second:
+        if (!ReadField(p, 2, 2, second) || second > 59) return false;
+        break;
+      case PieceKind::AmPm: {
+        const uint32_t letter = LowerAscii(*p);
+        if (letter != 'a' && letter != 'p') return false;
+        pm = letter == 'p';
+        ++p;
+        if (LowerAscii(*p) == 'm') ++p;
+        break;
+      }
+      case PieceKind::Weekday: {
+        const uint32_t key = NameKey(p);
+        bool known = false;
+        for (uint32_t weekday : WeekdayKeys) known |= weekday == key;
+        if (!known) return false;
+        p += 3;
+        break;
+      }
+      case PieceKind::Fraction:
+        if (!IsDigit(*p)) return false;
+        while (IsDigit(*p)) ++p;
+        break;
+      case PieceKind::Zone:
+        if (*p == 'Z') {
+          ++p;
+          break;
+        }
+        if (*p != '+' && *p != '-') return false;
+        ++p;
+        if (!ReadField(p, 2, 2, value)) return false;
+        if (*p == ':') ++p;
+        if (!ReadField(p, 2, 2, value)) return false;
+        break;
+    }
+  }
+  // The compiler lets %p in only with %I, so an hour on the twelve-hour
+  // clock is always there to be made a day's hour: 12a is 0 h, 12p 12 h.
+  if (hour12 != 0) hour = hour12 % 12 + (pm ? 12 : 0);
+  while (IsBlankOrTab(*p)) ++p;
+
+  reading = StampReading{};
+  reading.dated = layout.dated;
+  reading.year = year;
+  reading.month = month;
+  reading.day = day;
+  reading.time = TimeOfDay{hour, minute, second};
+  reading.text = p;
+  return true;
+}
+
+}  // namespace quendrax
