@@ -1,0 +1,271 @@
+// Reading timestamps with configured layouts: every directive on lines it
+// accepts and lines it refuses (digit counts, ranges, names, the stops of
+// %^, blank runs of none and of several), the twelve-hour clock, the years,
+// and where the event text begins.
+
+#include "scan/read_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace quendrax {
+
+void PrintTo(const StampReading& r, std::ostream* os) {
+  *os << (r.dated ? "dated " : "time-only ") << r.year << '/' << r.month << '/'
+      << r.day << ' ' << r.hour << ':' << r.minute << ':' << r.second;
+}
+
+namespace {
+
+constexpr int Refused = -1;
+
+struct Case {
+  const char* format;
+  const char* line;
+  int textAt;  // where the event text begins, or Refused
+  int32_t year = -1;
+  int32_t month = 0;
+  int32_t day = 0;
+  int32_t hour = 0;
+  int32_t minute = 0;
+  int32_t second = 0;
+};
+
+// Reads `line` from a buffer of exactly its size, so that a read past its
+// terminator is caught by the address sanitizer.
+void Check(const Case& c) {
+  const std::string label = testing::PrintToString(std::string(c.format)) +
+                            " on " +
+                            testing::PrintToString(std::string(c.line));
+  Layout layout;
+  ASSERT_TRUE(CompileLayout(c.format, layout)) << label;
+  const std::string line = c.line;
+  std::vector<char> exact(line.begin(), line.end());
+  exact.push_back('\0');
+  StampReading r;
+  const bool accepted = ReadLayout(layout, exact.data(), r);
+  ASSERT_EQ(accepted, c.textAt != Refused) << label;
+  if (!accepted) return;
+  EXPECT_EQ(r.text, exact.data() + c.textAt) << label;
+  StampReading want;
+  want.dated = layout.dated;
+  want.year = c.year;
+  want.month = c.month;
+  want.day = c.day;
+  want.hour = c.hour;
+  want.minute = c.minute;
+  want.second = c.second;
+  want.text = r.text;
+  EXPECT_EQ(r, want) << label;
+}
+
+TEST(ReadLayout, DateFields) {
+  const Case cases[] = {
+      // %d and %e: one or two digits, 1..31, greedy.
+      {"%d.%m %R", "7.3 10:20 x", 10, -1, 2, 7, 10, 20},
+      {"%d.%m %R", "07.03 10:20 x", 12, -1, 2, 7, 10, 20},
+      {"%d.%m %R", "31.12 10:20 x", 12, -1, 11, 31, 10, 20},
+      {"%d.%m %R", "0.3 10:20 x", Refused},
+      {"%d.%m %R", "32.3 10:20 x", Refused},
+      {"%d.%m %R", "123.3 10:20 x", Refused},  // %d takes 12, then '3'
+      {"%d%m %R", "123 10:20 x", 10, -1, 2, 12, 10, 20},
+      {"%e %b %R", "5 Mar 10:20 x", 12, -1, 2, 5, 10, 20},
+      {"%d.%m %R", ".3 10:20 x", Refused},
+      // %m: 1..12.
+      {"%m/%d %T", "04/13 06:14:40 x", 15, -1, 3, 13, 6, 14, 40},
+      {"%m/%d %T", "12/31 06:14:40 x", 15, -1, 11, 31, 6, 14, 40},
+      {"%m/%d %T", "13/01 06:14:40 x", Refused},
+      {"%m/%d %T", "00/01 06:14:40 x", Refused},
+      // %b: any case, three letters.
+      {"%b %d %T", "apr 13 06:15:01 x", 16, -1, 3, 13, 6, 15, 1},
+      {"%b %d %T", "DEC 13 06:15:01 x", 16, -1, 11, 13, 6, 15, 1},
+      {"%b %d %T", "Sept 13 06:15:01 x", Refused},
+      {"%b %d %T", "Ap", Refused},
+      {"%b %d %T", "Xyz 13 06:15:01 x", Refused},
+      // %y: exactly two digits; 00..79 are 2000..2079, 80..99 the 1900s.
+      {"%d %b %y %T", "14 Mar 98 02:10:05 x", 19, 98, 2, 14, 2, 10, 5},
+      {"%d %b %y %T", "14 Mar 00 02:10:05 x", 19, 100, 2, 14, 2, 10, 5},
+      {"%d %b %y %T", "14 Mar 79 02:10:05 x", 19, 179, 2, 14, 2, 10, 5},
+      {"%d %b %y %T", "14 Mar 80 02:10:05 x", 19, 80, 2, 14, 2, 10, 5},
+      {"%d %b %y %T", "14 Mar 9 02:10:05 x", Refused},
+      {"%d %b %y %T", "14 Mar 1998 02:10:05 x", Refused},
+      // %Y: exactly four digits, 1980..2099.
+      {"%Y.%m.%d %T", "2020.10.03 20:21:19 x", 20, 120, 9, 3, 20, 21, 19},
+      {"%Y.%m.%d %T", "1980.01.01 00:00:00 x", 20, 80, 0, 1, 0, 0, 0},
+      {"%Y.%m.%d %T", "2099.12.31 23:59:59 x", 20, 199, 11, 31, 23, 59, 59},
+      {"%Y.%m.%d %T", "1979.12.31 23:59:59 x", Refused},
+      {"%Y.%m.%d %T", "2100.01.01 00:00:00 x", Refused},
+      {"%Y.%m.%d %T", "202.10.03 20:21:19 x", Refused},
+      // %F is %Y-%m-%d.
+      {"%F %R", "2024-6-1 08:09 x", 15, 124, 5, 1, 8, 9},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+TEST(ReadLayout, TimeFields) {
+  const Case cases[] = {
+      // %H: one or two digits, 0..23.
+      {"%H:%M ", "9:05 x", 5, -1, 0, 0, 9, 5},
+      {"%H:%M ", "23:59 x", 6, -1, 0, 0, 23, 59},
+      {"%H:%M ", "0:00 x", 5, -1, 0, 0, 0, 0},
+      {"%H:%M ", "24:00 x", Refused},
+      {"%H:%M ", "123:00 x", Refused},
+      {"%H:%M ", ":00 x", Refused},
+      // %M and %S: exactly two digits, 0..59; no %S gives second 0.
+      {"%H:%M ", "10:5 x", Refused},
+      {"%H:%M ", "10:60 x", Refused},
+      {"%H:%M:%S ", "10:05:59 x", 9, -1, 0, 0, 10, 5, 59},
+      {"%H:%M:%S ", "10:05:60 x", Refused},
+      {"%H:%M:%S ", "10:05:7 x", Refused},
+      {"%T", "10:05:07", 8, -1, 0, 0, 10, 5, 7},
+      {"%T", "10:05:078", 8, -1, 0, 0, 10, 5, 7},  // text begins at the 8
+      // %I with %p: 12a is 0 h, 12p is 12 h, 1p is 13 h; a, p, am, pm in
+      // any case, "m" taken when it is there.
+      {"%I:%M%p ", "12:00a x", 7, -1, 0, 0, 0, 0},
+      {"%I:%M%p ", "12:30p x", 7, -1, 0, 0, 12, 30},
+      {"%I:%M%p ", "1:15p x", 6, -1, 0, 0, 13, 15},
+      {"%I:%M%p ", "11:59PM x", 8, -1, 0, 0, 23, 59},
+      {"%I:%M%p ", "02:15am x", 8, -1, 0, 0, 2, 15},
+      {"%I:%M%p ", "02:15Am x", 8, -1, 0, 0, 2, 15},
+      {"%I:%M%p ", "02:15amx", 7, -1, 0, 0, 2, 15},
+      {"%I:%M%p ", "02:15pmm", 7, -1, 0, 0, 14, 15},
+      {"%I:%M%p ", "02:15x", Refused},
+      {"%I:%M%p ", "02:15", Refused},
+      {"%I:%M%p ", "0:15a x", Refused},
+      {"%I:%M%p ", "13:15a x", Refused},
+      {"%p %I:%M", "pm 3:07 x", 8, -1, 0, 0, 15, 7},
+      // %a: a weekday, any case, not a date field.
+      {"%a %R", "fri 10:20 x", 10, -1, 0, 0, 10, 20},
+      {"%a %R", "SAT 10:20 x", 10, -1, 0, 0, 10, 20},
+      {"%a %R", "Fry 10:20 x", Refused},
+      {"%a %R", "Fr", Refused},
+      // %L: one or more digits; %z: Z or a sign, two digits, an optional
+      // colon and two digits.
+      {"%R.%L ", "10:20.5 x", 8, -1, 0, 0, 10, 20},
+      {"%R.%L ", "10:20.0123456789 x", 17, -1, 0, 0, 10, 20},
+      {"%R.%L ", "10:20. x", Refused},
+      {"%R%z ", "10:20Z x", 7, -1, 0, 0, 10, 20},
+      {"%R%z ", "10:20+02:00 x", 12, -1, 0, 0, 10, 20},
+      {"%R%z ", "10:20-0530 x", 11, -1, 0, 0, 10, 20},
+      {"%R%z ", "10:20+99:99 x", 12, -1, 0, 0, 10, 20},  // no range
+      {"%R%z ", "10:20z x", Refused},
+      {"%R%z ", "10:20+2:00 x", Refused},
+      {"%R%z ", "10:20+02: x", Refused},
+      {"%R%z ", "10:20+02:0 x", Refused},
+      {"%R%z ", "10:20 x", Refused},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+TEST(ReadLayout, BlanksSkipsAndBytes) {
+  const Case cases[] = {
+      // A run of blanks in the format takes none, one or several blanks
+      // and tabs.
+      {"%R x", "10:20x y", 7, -1, 0, 0, 10, 20},
+      {"%R x", "10:20 \t  x y", 11, -1, 0, 0, 10, 20},
+      // %^ stops at a blank, a tab, the line feed or the line's end, and at
+      // the ordinary byte after it in the format.
+      {"%^ %R", "+ 10:20 x", 8, -1, 0, 0, 10, 20},
+      {"%^ %R", "10:20 x", Refused},  // the skip took the time
+      {"%^ %R", " 10:20 x", 7, -1, 0, 0, 10, 20},
+      {"%^ %R", "ab\t10:20 x", 9, -1, 0, 0, 10, 20},
+      {"%R %^", "10:20 abc\n", 9, -1, 0, 0, 10, 20},
+      {"%R %^", "10:20 abc", 9, -1, 0, 0, 10, 20},
+      {"%R [%^] ", "10:20 [2751] incoming", 13, -1, 0, 0, 10, 20},
+      {"%R [%^] ", "10:20 [] x", 9, -1, 0, 0, 10, 20},
+      {"%R [%^] ", "10:20 [27 51] x", Refused},  // stopped at the blank
+      {"%R %^: ", "10:20 pppd[4545]: Connect", 18, -1, 0, 0, 10, 20},
+      {"%R %^x", "10:20 abxcd", 9, -1, 0, 0, 10, 20},  // first x stops it
+      // After %^, a directive or %% gives no stop byte: "%^%%" skips the
+      // percent sign too and then needs one.
+      {"%R %^%%", "10:20 ab%cd", Refused},
+      {"%R %^%%", "10:20 ab% cd", Refused},
+      {"%^%R", "10:20", Refused},
+      // Ordinary bytes match themselves exactly; %% is a percent sign.
+      {"%R%%", "10:20%x", 6, -1, 0, 0, 10, 20},
+      {"%R%%", "10:20x", Refused},
+      {"@ %R", "@10:20 x", 7, -1, 0, 0, 10, 20},
+      {"@ %R", "A 10:20 x", Refused},
+      {"[%R]", "[10:20", Refused},
+      // The event text starts after the match and any blanks or tabs; no
+      // blank is needed, and it may be the line's end.
+      {"%R]", "10:20]text", 6, -1, 0, 0, 10, 20},
+      {"%R", "10:20 \t text\n", 8, -1, 0, 0, 10, 20},
+      {"%R", "10:20\n", 5, -1, 0, 0, 10, 20},
+      {"%R", "10:20  ", 7, -1, 0, 0, 10, 20},
+      // The format matches from the line's first character.
+      {"%R", " 10:20", Refused},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+TEST(ReadLayout, ReadyMadeLayoutsOnTheirLines) {
+  const Case cases[] = {
+      {"%^ %d %b %T [%^] ",
+       "+ 24 Mar 08:22:24 [2751] incoming session with x\n", 25, -1, 2, 24, 8,
+       22, 24},
+      {"%^ %d %b %T [%^] ", "  11 Apr 23:18:21 [1081259096] BEGIN, binkd\n", 31,
+       -1, 3, 11, 23, 18, 21},
+      {"%m/%d %T %^ ", "04/13 06:14:40 yC3  send: ATA[0d]\n", 20, -1, 3, 13, 6,
+       14, 40},
+      {"%m/%d %T ", "02/18 11:10:05  sending fax to 2710834\n", 16, -1, 1, 18,
+       11, 10, 5},
+      {"%b %d %T %^ %^: ", "Apr 13 06:15:01 narada pppd[4545]: Connect: ppp0\n",
+       35, -1, 3, 13, 6, 15, 1},
+      {"%FT%T.%L%z %^ %^: ",
+       "2024-06-01T21:05:33.123456+02:00 node pppd[811]: Exit.\n", 49, 124, 5,
+       1, 21, 5, 33},
+      {"%^ %Y.%m.%d %T %^ %^-",
+       "+ 2020.10.03 20:21:19  TELNET 1-Creating terminal process\n", 32, 120,
+       9, 3, 20, 21, 19},
+      {"%^ %Y.%m.%d %T %^ %^-",
+       "+ 2020.10.03 20:21:19  TELNET > Connect on slot 1/254\n", Refused},
+      {"%^ %Y.%m.%d %T %^ ",
+       "+ 2020.10.03 20:21:19  TELNET > Connect on slot 1/254\n", 30, 120, 9, 3,
+       20, 21, 19},
+      {"%b %d %Y %R ", "Nov 10 2013 13:16 Connect from 192.0.2.7\n", 18, 113,
+       10, 10, 13, 16},
+      {"@ %I:%M%p %a %b %d %Y ",
+       "@  02:15p  Fri Sep 20 1996            Node   1\n", 38, 96, 8, 20, 14,
+       15},
+      {"@ %I:%M%p %a %b %d %Y ",
+       "@  14:23   Fri Sep 20 1996            Node   1\n", Refused},
+      {"@ %H:%M %a %b %d %Y ",
+       "@  14:23   Fri Sep 20 1996            Node   1\n", 38, 96, 8, 20, 14,
+       23},
+      {"@- %I:%M%p ", "@- 02:31p  T: 16   R:  0\n", 11, -1, 0, 0, 14, 31},
+      {"[%FT%T.%L%z]  %^: %^ on %^: ",
+       "[2018-12-15T16:00:00.002Z]  INFO: ENiGMA\xc2\xbd/25002 on nu-dev: "
+       "Performing\n",
+       60, 118, 11, 15, 16, 0, 0},
+      {"[%FT%T.%L%z]  %^: %^ on %^: ",
+       "[2018-12-15T16:00:00.002Z]  INFO: ENiGMA\xc2\xbd BBS/25002 on nu-dev: "
+       "Performing\n",
+       Refused},
+      {"[%FT%T.%L%z]  %^: %^ %^ on %^: ",
+       "[2018-12-15T16:00:00.002Z]  INFO: ENiGMA\xc2\xbd BBS/25002 on nu-dev: "
+       "Performing\n",
+       64, 118, 11, 15, 16, 0, 0},
+      {"%d %b %y %T %^]: ",
+       "14 Mar 98 02:10:05 ttyS1[913]: calling Some Node\n", 31, 98, 2, 14, 2,
+       10, 5},
+      {"%d %b %y %T %^]: ", "14 Mar 98 02:00:01 [812]: qico-0.49.9\n", 26, 98,
+       2, 14, 2, 0, 1},
+      {"%^ %d-%b-%Y %T %^] ",
+       "+ 14-Mar-2013 02:10:05 ftncico[913] Calling 2:5020/9999\n", 36, 113, 2,
+       14, 2, 10, 5},
+      {"%^ %d-%b-%Y %T ", "  14-Mar-2004 02:10:05 [Line1] Dialing 2:5020\n", 23,
+       104, 2, 14, 2, 10, 5},
+      {"%^ %d-%b %T %^ ", "> 21-Nov 20:48:27 EL01 EleBBS/W32 v0.11.b1\n", 23,
+       -1, 10, 21, 20, 48, 27},
+      {"%^ %d %b %y %T %^ ",
+       "! 12 Jul 95 15:33:02 MAX  Could not find user record!\n", 26, 95, 6, 12,
+       15, 33, 2},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+}  // namespace
+}  // namespace quendrax
