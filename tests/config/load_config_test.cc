@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/derive_path.h"
+#include "config/layout.h"
 #include "test_util.h"
 
 namespace quendrax {
@@ -580,6 +581,129 @@ TEST(LoadConfig, FindsTheFileBesideTheProgram) {
     EXPECT_EQ(captured.run.tables.colors.text, 0x11u) << program;
     EXPECT_EQ(captured.run.tables.EventCount, 1) << program;
   }
+}
+
+}  // namespace
+}  // namespace quendrax
+
+namespace quendrax {
+namespace {
+
+// The formats of the layouts that were kept, as the loader compiled them.
+std::vector<Layout> LayoutsOf(const EventTables& t) {
+  return std::vector<Layout>(t.Layouts.begin(),
+                             t.Layouts.begin() + t.LayoutCount);
+}
+
+Layout Compiled(const char* format) {
+  Layout layout;
+  EXPECT_TRUE(CompileLayout(format, layout)) << format;
+  return layout;
+}
+
+TEST(LoadConfig, LayoutLines) {
+  struct Case {
+    std::string config;
+    std::string out;
+    std::vector<const char*> formats;  // of the layouts kept, in order
+    std::vector<Pat> patterns;
+  };
+  const Case cases[] = {
+      // The key in any case; the format runs to the line feed, trailing
+      // blanks included; no event and no pattern.
+      {"layout=%^ %d %b %T [%^] \n", "", {"%^ %d %b %T [%^] "}, {}},
+      {"LAYOUT=%R x\nLayout=%T\n", "", {"%R x", "%T"}, {}},
+      // The last line without a line feed, and a line of 127 characters
+      // cut by the reader, run to their end.
+      {"layout=%R", "", {"%R"}, {}},
+      {"layout=%R" + std::string(150, ' ') + "\n", "", {"%R "}, {}},
+      // Faults: the whole line is shown, its line feed included.
+      {"layout=%d %b %q\n", std::string(Fault) + "layout=%d %b %q\n", {}, {}},
+      {"layout=\n", std::string(Fault) + "layout=\n", {}, {}},
+      {"layout=", std::string(Fault) + "layout=", {}, {}},
+      {"layout=%I:%M\nlayout=%y %R\n",
+       std::string(Fault) + "layout=%I:%M\n" + Fault + "layout=%y %R\n",
+       {},
+       {}},
+      // Not layout lines: the key must stand in column 1 and be whole.
+      {"  layout=%R\n", std::string(Fault) + "  layout=%R\n", {}, {}},
+      {"layouts=%R\n", std::string(Fault) + "layouts=%R\n", {}, {}},
+      {"layout =%R\n", std::string(Fault) + "layout =%R\n", {}, {}},
+      // Layout lines mix with the other kinds in any order.
+      {"* 0E Call CONNECT\nlayout=%R \ntext=3\n* 0E Call RING\n",
+       "",
+       {"%R "},
+       {{"CONNECT", 0}, {"RING", 0}}},
+  };
+  for (const Case& c : cases) {
+    const std::string label = testing::PrintToString(c.config);
+    auto l = Load(c.config);
+    EXPECT_EQ(l->code, ExitCode::Ok) << label;
+    EXPECT_EQ(l->out, c.out) << label;
+    std::vector<Layout> want;
+    for (const char* f : c.formats) want.push_back(Compiled(f));
+    EXPECT_EQ(LayoutsOf(l->tables()), want) << label;
+    EXPECT_EQ(PatternsOf(l->tables()), c.patterns) << label;
+    ExpectWellFormed(l->tables(), label);
+  }
+}
+
+TEST(LoadConfig, NinthLayoutIsRefusedAndReadingGoesOn) {
+  std::string eight;
+  for (int i = 0; i < MaxLayouts; ++i) {
+    eight += "layout=" + std::string(static_cast<size_t>(i), '#') + "%R\n";
+  }
+  const std::string full = "Too many layouts, rest ignored!\n";
+  struct Case {
+    std::string tail;
+    std::string out;
+    int32_t patterns;
+  };
+  const Case cases[] = {
+      {"", "", 0},
+      {"layout=%T\n* 0E Call CONNECT\n", full, 1},
+      {"layout=%T\nlayout=%H:%M\n", full + full, 0},
+      // A faulty ninth line is a fault, not one too many.
+      {"layout=%H\n", std::string(Fault) + "layout=%H\n", 0},
+  };
+  for (const Case& c : cases) {
+    const std::string label = testing::PrintToString(c.tail);
+    auto l = Load(eight + c.tail);
+    EXPECT_EQ(l->code, ExitCode::Ok) << label;
+    EXPECT_EQ(l->out, c.out) << label;
+    ASSERT_EQ(l->tables().LayoutCount, MaxLayouts) << label;
+    EXPECT_EQ(l->tables().Layouts[7], Compiled("#######%R")) << label;
+    EXPECT_EQ(l->tables().PatternCount, c.patterns) << label;
+  }
+}
+
+TEST(LoadConfig, LayoutLinesAfterTheSixtyFifthPatternAreNotRead) {
+  auto l = Load("layout=%R\n" + FullPatternTable() +
+                "layout=%T\n* 0E Call P64\nlayout=%H:%M\nlayout=%q\n");
+  EXPECT_EQ(l->out, "Too many substrings, rest ignored!\n");
+  EXPECT_EQ(LayoutsOf(l->tables()),
+            (std::vector<Layout>{Compiled("%R"), Compiled("%T")}));
+}
+
+TEST(LoadConfig, WithoutLayoutLinesNothingChanges) {
+  // The configuration of every other test holds no layout line; here the
+  // usual kinds of line once more, with and without layouts added: the
+  // same messages, events, patterns and colours.
+  const std::string plain =
+      "phone=4\n* 0E Call CONNECT\nzz\n# 1E Users Login\n+ 0F Call x\n";
+  auto without = Load(plain);
+  auto with = Load("layout=%R\n" + plain + "layout=%T\n");
+  EXPECT_EQ(without->tables().LayoutCount, 0);
+  EXPECT_EQ(with->tables().LayoutCount, 2);
+  EXPECT_EQ(without->out, with->out);
+  EXPECT_EQ(without->out,
+            std::string(Fault) +
+                "zz\nWarning! Event Call has different graphchars '*' and "
+                "'+'\n");
+  EXPECT_EQ(EventsOf(without->tables()), EventsOf(with->tables()));
+  EXPECT_EQ(PatternsOf(without->tables()), PatternsOf(with->tables()));
+  EXPECT_EQ(ColorsOf(without->tables().colors),
+            ColorsOf(with->tables().colors));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "config/layout.h"
 #include "driver/run.h"
 #include "scan/match_event.h"
 #include "scan/pattern_index.h"
@@ -64,12 +65,20 @@ struct Case {
   CutoffDay cutoff = NoCutoff;
 };
 
-void RunCases(const Case* begin, const Case* end) {
+// Layouts from the configuration, compiled in this order.
+using Formats = std::vector<const char*>;
+
+void RunCases(const Case* begin, const Case* end, const Formats& layouts = {}) {
   for (const Case* c = begin; c != end; ++c) {
     auto run = std::make_unique<quendrax::Run>();
     run->clock.fixed = c->today;
     run->settings.CutoffDate = c->cutoff;
     run->scan.LastStamp = c->before;
+    for (const char* format : layouts) {
+      ASSERT_TRUE(
+          CompileLayout(format, run->tables.Layouts[run->tables.LayoutCount++]))
+          << format;
+    }
     ConfigureWitness(run->tables, c->line, c->eventText);
     Scan(*run, c->line);
     const std::string label = testing::PrintToString(std::string(c->line));
@@ -434,6 +443,153 @@ TEST(ScanLogLine, TimeOnlyLinesKeepTheLastDate) {
     Scan(*run, s.line);
     EXPECT_EQ(run->scan.LastStamp, s.after) << s.line;
   }
+}
+
+// Configured layouts come after the header test and before the built-in
+// layouts: the first one that accepts decides the line.
+TEST(ScanLogLine, ConfiguredLayouts) {
+  constexpr Date Jan1997{2, 1, 1997};
+  constexpr Date Dec1996{31, 12, 1996};
+  const Formats mgetty = {"%m/%d %T %^ "};
+  {
+    const Case cases[] = {
+        // Month first, as the layout says, where the built-in numeric
+        // layout would read 7 March.
+        {"07/03 10:00:00 yS1  send: ATA\n",
+         Unset,
+         {96, 6, 3, 10, 0, 0},
+         "send: ATA\n"},
+        // Lines it refuses go on to the built-in layouts unchanged.
+        {"+ 20 Sep 14:23:45  text\n",
+         Earlier,
+         {96, 8, 20, 14, 23, 45},
+         "text\n"},
+        {"14:23:45 Connect\n", Sep20, {96, 8, 20, 14, 23, 45}, "Connect\n"},
+        {"13/03 10:00:00 yS1 x\n", Earlier, {96, 2, 13, 10, 0, 0}, "yS1 x\n"},
+        {"no digits\n", Earlier, Earlier, nullptr},
+        // The header test comes first, whatever a layout would make of the
+        // line.
+        {"-----09/20 10:00:00 yS1 x\n", Earlier, Earlier, nullptr},
+        // Year inference as the built-in dated lines: a later month than
+        // today's is last year's, the same month this year's.
+        {"12/31 23:59:59 yS1 x\n",
+         Unset,
+         {96, 11, 31, 23, 59, 59},
+         "x\n",
+         Jan1997},
+        {"01/02 00:00:01 yS1 x\n", Unset, {97, 0, 2, 0, 0, 1}, "x\n", Jan1997},
+        {"01/31 00:00:01 yS1 x\n", Unset, {97, 0, 31, 0, 0, 1}, "x\n", Jan1997},
+        {"01/01 00:00:01 yS1 x\n", Unset, {96, 0, 1, 0, 0, 1}, "x\n", Dec1996},
+        // The day is taken as written.
+        {"02/31 10:00:00 yS1 x\n", Unset, {96, 1, 31, 10, 0, 0}, "x\n"},
+        // The cut-off: the stamp moves, the event is dropped; the cut-off
+        // day itself passes.
+        {"09/14 10:00:00 yS1 x\n",
+         Earlier,
+         {96, 8, 14, 10, 0, 0},
+         nullptr,
+         Sep1996,
+         Sep15},
+        {"09/15 10:00:00 yS1 x\n",
+         Earlier,
+         {96, 8, 15, 10, 0, 0},
+         "x\n",
+         Sep1996,
+         Sep15},
+        // Event text right after the format may be the line's end (where
+        // no fragment but a line feed can match).
+        {"09/15 10:00:00 yS1\n", Earlier, {96, 8, 15, 10, 0, 0}, "\n"},
+        {"09/15 10:00:00 yS1", Earlier, {96, 8, 15, 10, 0, 0}, nullptr},
+    };
+    RunCases(std::begin(cases), std::end(cases), mgetty);
+  }
+  {
+    // A year written in the line is taken as written, also around New
+    // Year; %y's 00..79 are the 2000s.
+    const Case cases[] = {
+        {"31 Dec 96 23:59:59 x\n",
+         Unset,
+         {96, 11, 31, 23, 59, 59},
+         "x\n",
+         Jan1997},
+        {"31 Dec 97 23:59:59 x\n",
+         Unset,
+         {97, 11, 31, 23, 59, 59},
+         "x\n",
+         Jan1997},
+        {"01 Jan 05 00:00:00 x\n", Unset, {105, 0, 1, 0, 0, 0}, "x\n", Dec1996},
+        {"2024.12.31 23:59:59 x\n",
+         Unset,
+         {124, 11, 31, 23, 59, 59},
+         "x\n",
+         Jan1997},
+        {"1999.01.01 00:00:00 x\n", Unset, {99, 0, 1, 0, 0, 0}, "x\n", Dec1996},
+    };
+    RunCases(std::begin(cases), std::end(cases),
+             {"%d %b %y %T ", "%Y.%m.%d %T "});
+  }
+  {
+    // A time-only layout needs a date: before any, the next layout is
+    // tried, and then the built-in ones. The first that accepts wins,
+    // even where a later one would read more.
+    const Formats layouts = {"%^ %R", "%^ %d:%m %R"};
+    const Case cases[] = {
+        {"x 20:09 10:20 text\n", Sep20, {96, 8, 20, 20, 9, 0}, "10:20 text\n"},
+        {"x 20:09 10:20 text\n", Unset, {96, 8, 20, 10, 20, 0}, "text\n"},
+        {"x 20:09 10 text\n", Unset, Unset, nullptr},
+        // With a date held, the time alone moves, past the cut-off too.
+        {"x 10:20 text\n",
+         Earlier,
+         {96, 7, 3, 10, 20, 0},
+         nullptr,
+         Sep1996,
+         Sep15},
+        {"x 10:20 text\n",
+         {96, 8, 15, 1, 2, 3},
+         {96, 8, 15, 10, 20, 0},
+         "text\n",
+         Sep1996,
+         Sep15},
+    };
+    RunCases(std::begin(cases), std::end(cases), layouts);
+  }
+  {
+    // The twelve-hour clock: 12a is midnight, 12p noon.
+    const Case cases[] = {
+        {"@  12:05a  Fri Sep 20 1996  Node 1\n",
+         Unset,
+         {96, 8, 20, 0, 5, 0},
+         "Node 1\n"},
+        {"@  12:05p  Fri Sep 20 1996  Node 1\n",
+         Unset,
+         {96, 8, 20, 12, 5, 0},
+         "Node 1\n"},
+        {"@- 01:10p  T: 5\n", Sep20, {96, 8, 20, 13, 10, 0}, "T: 5\n"},
+        {"@- 01:10p  T: 5\n", Unset, Unset, nullptr},
+    };
+    RunCases(std::begin(cases), std::end(cases),
+             {"@ %I:%M%p %a %b %d %Y ", "@- %I:%M%p "});
+  }
+}
+
+// Layouts that refuse every line leave the built-in reading as it was.
+TEST(ScanLogLine, RefusingLayoutsChangeNothing) {
+  const Case cases[] = {
+      {"----------  Fri 20 Sep 1996, start\n", Earlier, Sep20, nullptr},
+      {"14:23:45 Connect\n", Unset, Unset, nullptr},
+      {"14:23:45 Connect\n", Sep20, {96, 8, 20, 14, 23, 45}, "Connect\n"},
+      {"! 14:23:45   text\n", Sep20, {96, 8, 20, 14, 23, 45}, "text\n"},
+      {"+ 20 Sep 14:23:45  text\n", Earlier, {96, 8, 20, 14, 23, 45}, "text\n"},
+      {"20/09 14:23:45 text\n", Earlier, {96, 8, 20, 14, 23, 45}, "text\n"},
+      {"20 Sep    14:23:45 text\n",
+       Earlier,
+       {96, 8, 20, 14, 23, 45},
+       "14:23:45 text\n"},
+      {"24:00:00 text\n", Earlier, Earlier, nullptr},
+  };
+  RunCases(std::begin(cases), std::end(cases));
+  RunCases(std::begin(cases), std::end(cases),
+           {"Q%R", "%d %b %y %T", "%^ %H:%M:%S.", "%d/%m %T %%"});
 }
 
 }  // namespace
