@@ -10,6 +10,14 @@
 // stops where the pattern table fills. And the pattern index built from
 // them must make ChoosePattern and ChoosePatternInLine choose what a plain walk
 // over the patterns chooses, for texts made from the fragments themselves.
+//
+// Layout lines: a "layout=" line is kept exactly when the plain reading of
+// formats (layout_reference.h) finds it well formed and fewer than eight are
+// held; it adds no event and no pattern. Every kept layout then reads every
+// line of the file as the plain reading does: accepted or not, and the same
+// fields and event text start.
+
+#include <strings.h>
 
 #include <cstdint>
 #include <cstring>
@@ -22,7 +30,9 @@
 #include "config/load_config.h"
 #include "driver/run.h"
 #include "fuzz_util.h"
+#include "layout_reference.h"
 #include "scan/pattern_index.h"
+#include "scan/read_layout.h"
 
 namespace quendrax {
 namespace {
@@ -126,6 +136,34 @@ void CheckMatching(const EventTables& tables) {
   }
 }
 
+// The compiled layouts against the plain reading, on `line` as a log line.
+void CheckLayoutsRead(const EventTables& tables,
+                      const std::vector<fuzz::ReferenceFormat>& formats,
+                      const std::string& line) {
+  for (int32_t i = 0; i < tables.LayoutCount; ++i) {
+    const Layout& layout = tables.Layouts[static_cast<size_t>(i)];
+    const fuzz::ReferenceFormat& format = formats[static_cast<size_t>(i)];
+    StampReading r;
+    fuzz::ReferenceStamp want;
+    const bool got = ReadLayout(layout, line.c_str(), r);
+    const bool expected = fuzz::MatchFormat(format.text, line.c_str(), want);
+    FUZZ_CHECK(got == expected, "layout %d %s a line the reference %s", i,
+               got ? "reads" : "refuses", expected ? "reads" : "refuses");
+    if (!got) continue;
+    FUZZ_CHECK(r.dated == format.dated && r.year == want.year &&
+                   (!r.dated || (r.month == want.month && r.day == want.day)) &&
+                   r.hour == want.hour && r.minute == want.minute &&
+                   r.second == want.second,
+               "layout %d read %d/%d/%d %d:%d:%d, the reference %d/%d/%d "
+               "%d:%d:%d",
+               i, r.year, r.month, r.day, r.hour, r.minute, r.second, want.year,
+               want.month, want.day, want.hour, want.minute, want.second);
+    FUZZ_CHECK(r.text == line.c_str() + want.text,
+               "layout %d: event text at %td, the reference at %zu", i,
+               r.text - line.c_str(), want.text);
+  }
+}
+
 void CheckSameTables(const EventTables& a, const EventTables& b) {
   FUZZ_CHECK(a.EventCount == b.EventCount, "EventCount %d, by lines %d",
              a.EventCount, b.EventCount);
@@ -144,6 +182,13 @@ void CheckSameTables(const EventTables& a, const EventTables& b) {
     FUZZ_CHECK(x.fragment == y.fragment && x.length == y.length &&
                    x.event == y.event && x.requiredGraph == y.requiredGraph,
                "pattern %d differs from the one built by lines", p);
+  }
+  FUZZ_CHECK(a.LayoutCount == b.LayoutCount, "LayoutCount %d, by lines %d",
+             a.LayoutCount, b.LayoutCount);
+  for (int32_t i = 0; i < a.LayoutCount; ++i) {
+    FUZZ_CHECK(
+        a.Layouts[static_cast<size_t>(i)] == b.Layouts[static_cast<size_t>(i)],
+        "layout %d differs from the one built by lines", i);
   }
   const Colors& c = a.colors;
   const Colors& d = b.colors;
@@ -180,10 +225,44 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   auto byLines = std::make_unique<Run>();
   byLines->out = fuzz::NullOutput();
-  for (const std::string& line : fuzz::ExpectedLinesOf(data, size)) {
-    if (HandleConfigLine(*byLines, line.c_str()) != ConfigStep::Continue) {
-      break;
+  std::vector<fuzz::ReferenceFormat> formats;
+  const std::vector<std::string> lines = fuzz::ExpectedLinesOf(data, size);
+  for (const std::string& line : lines) {
+    const EventTables& t = byLines->tables;
+    const int32_t patternsBefore = t.PatternCount;
+    const int32_t eventsBefore = t.EventCount;
+    const int32_t layoutsBefore = t.LayoutCount;
+    const ConfigStep step = HandleConfigLine(*byLines, line.c_str());
+    // The reader's line as a C string: a zero byte ends it.
+    const std::string text = line.c_str();
+    if (strncasecmp(text.c_str(), "layout=", 7) == 0) {
+      fuzz::ReferenceFormat format;
+      const bool kept = fuzz::CheckFormat(text.substr(7), format) &&
+                        layoutsBefore < MaxLayouts;
+      if (kept) formats.push_back(format);
+      FUZZ_CHECK(t.LayoutCount == layoutsBefore + (kept ? 1 : 0),
+                 "layout line %s, the reference %s it",
+                 t.LayoutCount > layoutsBefore ? "kept" : "dropped",
+                 kept ? "keeps" : "drops");
+      FUZZ_CHECK(
+          t.PatternCount == patternsBefore && t.EventCount == eventsBefore,
+          "a layout line added an event or a pattern");
+    } else {
+      FUZZ_CHECK(t.LayoutCount == layoutsBefore,
+                 "a line of another kind added a layout");
     }
+    if (step != ConfigStep::Continue) break;
+  }
+  for (int32_t i = 0; i < byLines->tables.LayoutCount; ++i) {
+    const Layout& layout = byLines->tables.Layouts[static_cast<size_t>(i)];
+    FUZZ_CHECK(layout.pieceCount >= 1 && layout.pieceCount <= MaxLayoutPieces,
+               "layout %d has %d pieces", i, layout.pieceCount);
+    FUZZ_CHECK(layout.dated == formats[static_cast<size_t>(i)].dated,
+               "layout %d dated %d, the reference %d", i, layout.dated,
+               formats[static_cast<size_t>(i)].dated);
+  }
+  for (const std::string& line : lines) {
+    CheckLayoutsRead(byLines->tables, formats, line.c_str());
   }
   CombineColors(byLines->tables.colors);
   CheckSameTables(run->tables, byLines->tables);

@@ -4,14 +4,21 @@
 // ending in a line feed, an empty fragment, a solid colour, 16 events).
 //
 // Input: one byte of settings (the /l limit, the cut-off, today's date), then
-// up to three logs separated by the byte 0x1E. Each log is written to a file
-// and read through the real reader, line by line into ScanLogLine, and
-// closed with CloseInterval, as the driver does. Around every line the target
-// checks:
+// any number of "layout=" lines (the key in any case), which are added to the
+// configuration, then up to three logs separated by the byte 0x1E. Each log is
+// written to a file and read through the real reader, line by line into
+// ScanLogLine, and closed with CloseInterval, as the driver does. Around every
+// line the target checks:
 //   - the reader hands out exactly the lines the bytes hold, whether in its
 //     block or in LineBuffer, and each 4096-byte block of the bytes is
 //     stripped and scanned by every vector unit of the processor exactly as
 //     by the plain scalar scan;
+//   - a layout line is kept exactly when the plain reading of formats in
+//     layout_reference.h finds it well formed (the first eight of them);
+//   - a line that one of them reads (the first in order, a time-only one
+//     only once a date is known) gets the stamp that reading gives, and its
+//     event is what the plain walk over the patterns chooses for the text
+//     after the format, unless the line lies before the cut-off;
 //   - LastStamp is either unset (year -1, all else 0) or a complete stamp
 //     with its month and time fields in range; FirstStamp is set once;
 //   - at every place of the line where event text can begin, ChoosePattern
@@ -22,6 +29,8 @@
 //   - the seconds credited for the interval that ended are those of an
 //     independent reference, slot by slot, and at the end of each log every
 //     counter holds what the reference credited, none negative.
+
+#include <strings.h>
 
 #include <algorithm>
 #include <array>
@@ -41,6 +50,7 @@
 #include "driver/line_reader.h"
 #include "driver/run.h"
 #include "fuzz_util.h"
+#include "layout_reference.h"
 #include "platform/file.h"
 #include "scan/match_event.h"
 #include "scan/pattern_index.h"
@@ -361,8 +371,49 @@ void CheckBlockScans(const uint8_t* data, size_t size) {
   }
 }
 
-void ScanOneLog(Run& run, AllSlots& model, const std::string& path,
-                const uint8_t* data, size_t size) {
+using Formats = std::vector<fuzz::ReferenceFormat>;
+
+// What the configured layouts must make of `line`, by the plain reading: the
+// first format that reads it, with its year completed as the scan does.
+// False when none does (or the line is a header), and then the built-in
+// layouts decide.
+bool ExpectedLayoutStamp(const Run& run, const Formats& formats,
+                         const char* line, LogTime& stamp, size_t& text) {
+  if (line[0] != '\0' && std::strncmp(line + 1, "-----", 5) == 0) {
+    return false;
+  }
+  const LogTime& last = run.scan.LastStamp;
+  for (const fuzz::ReferenceFormat& f : formats) {
+    if (!f.dated && last.year == -1) continue;
+    fuzz::ReferenceStamp r;
+    if (!fuzz::MatchFormat(f.text, line, r)) continue;
+    stamp = last;
+    if (f.dated) {
+      const Date today = *run.clock.fixed;
+      stamp.year = r.year;
+      if (r.year == -1) {
+        stamp.year = today.year - 1900 - (r.month > today.month - 1 ? 1 : 0);
+      }
+      stamp.month = r.month;
+      stamp.day = r.day;
+    }
+    stamp.hour = r.hour;
+    stamp.minute = r.minute;
+    stamp.second = r.second;
+    text = r.text;
+    return true;
+  }
+  return false;
+}
+
+bool BeforeCutoff(const LogTime& t, const CutoffDay& c) {
+  if (t.year != c.year) return t.year < c.year;
+  if (t.month != c.month) return t.month < c.month;
+  return t.day < c.day;
+}
+
+void ScanOneLog(Run& run, AllSlots& model, const Formats& formats,
+                const std::string& path, const uint8_t* data, size_t size) {
   CheckBlockScans(data, size);
   fuzz::WriteBytes(path, data, size);
   InputFile file;
@@ -384,11 +435,36 @@ void ScanOneLog(Run& run, AllSlots& model, const std::string& path,
 
     const Interval open = run.account.OpenInterval;
     const LogTime first = run.scan.FirstStamp;
+    LogTime layoutStamp;
+    size_t textAt = 0;
+    const bool byLayout =
+        ExpectedLayoutStamp(run, formats, line, layoutStamp, textAt);
     ScanLogLine(run, line);
     const LogTime& last = run.scan.LastStamp;
     const Interval& now = run.account.OpenInterval;
-    const bool reported = CheckMatching(run.tables, run.patternIndex,
-                                        open.event, now.event, line);
+    bool reported = CheckMatching(run.tables, run.patternIndex, open.event,
+                                  now.event, line);
+    if (byLayout) {
+      FUZZ_CHECK(last == layoutStamp,
+                 "layout line %zu read as %d/%d/%d %d:%d:%d, expected "
+                 "%d/%d/%d %d:%d:%d",
+                 index, last.year, last.month, last.day, last.hour, last.minute,
+                 last.second, layoutStamp.year, layoutStamp.month,
+                 layoutStamp.day, layoutStamp.hour, layoutStamp.minute,
+                 layoutStamp.second);
+      int32_t want = open.event;
+      if (!BeforeCutoff(last, run.settings.CutoffDate)) {
+        const int32_t pattern =
+            fuzz::ExpectedPattern(run.tables, open.event, line + textAt);
+        if (pattern >= 0) {
+          want = run.tables.Patterns[static_cast<size_t>(pattern)].event;
+        }
+      }
+      FUZZ_CHECK(now.event == want,
+                 "layout line %zu: event %d, expected %d (text at %zu)", index,
+                 now.event, want, textAt);
+      reported = true;
+    }
     CheckStamp(last, "LastStamp");
     CheckStamp(run.scan.FirstStamp, "FirstStamp");
     CheckStepHour(last);
@@ -462,13 +538,41 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = fuzz::ScratchDir() + "/node.log";
   const uint8_t* log = data + 1;
   const uint8_t* end = data + size;
+
+  // The layout lines at the front, as the loader reads them.
+  run.tables.LayoutCount = 0;
+  Formats formats;
+  while (end - log >= 7 &&
+         strncasecmp(reinterpret_cast<const char*>(log), "layout=", 7) == 0) {
+    const uint8_t* stop = static_cast<const uint8_t*>(
+        std::memchr(log, '\n', static_cast<size_t>(end - log)));
+    stop = stop == nullptr ? end : stop + 1;
+    std::string line(reinterpret_cast<const char*>(log),
+                     static_cast<size_t>(stop - log));
+    line = line.substr(0, std::min(line.size(), std::strlen(line.c_str())));
+    if (line.size() > static_cast<size_t>(MaxLineLength)) {
+      line.resize(static_cast<size_t>(MaxLineLength));
+    }
+    HandleConfigLine(run, line.c_str());
+    fuzz::ReferenceFormat format;
+    if (fuzz::CheckFormat(line.substr(7), format) &&
+        formats.size() < static_cast<size_t>(MaxLayouts)) {
+      formats.push_back(format);
+    }
+    FUZZ_CHECK(run.tables.LayoutCount == static_cast<int32_t>(formats.size()),
+               "%d layouts kept, %zu well formed", run.tables.LayoutCount,
+               formats.size());
+    FUZZ_CHECK(run.tables.PatternCount == ConfiguredPatterns,
+               "a layout line added a pattern");
+    log = stop;
+  }
   for (int logs = 0; logs < 3; ++logs) {
     const uint8_t* stop =
         logs < 2 ? static_cast<const uint8_t*>(std::memchr(
                        log, LogSeparator, static_cast<size_t>(end - log)))
                  : nullptr;
     if (stop == nullptr) stop = end;
-    ScanOneLog(run, model, path, log, static_cast<size_t>(stop - log));
+    ScanOneLog(run, model, formats, path, log, static_cast<size_t>(stop - log));
     if (stop == end) break;
     log = stop + 1;
   }
