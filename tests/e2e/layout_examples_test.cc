@@ -1,0 +1,618 @@
+// The example logs of today's mailers and BBS packages, each with the
+// configuration shipped for it, whose layout lines read its timestamps:
+// every line that reports an event reports the one listed (worked out by
+// hand from what the line means to a sysop), every other line none; every
+// timestamp is read as written (the tables give each line's moment, with
+// the year of the day the examples are read when the line has none); and
+// the built program charts each log with the legend worked out from those
+// events and times. The logs that are read with the built-in layouts give
+// the same output when these layout lines are added to their
+// configurations.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "account/interval.h"
+#include "config/load_config.h"
+#include "scan/scan_line.h"
+#include "test_util.h"
+
+namespace quendrax {
+namespace {
+
+struct Reported {
+  int line;  // counted from 1
+  const char* event;
+};
+
+struct Stamped {
+  int line;
+  LogTime stamp;  // LastStamp after the line
+};
+
+struct Example {
+  const char* name;  // examples/<name>.cfg and examples/<name>.log
+  std::vector<Reported> reported;
+  std::vector<Stamped> stamped;     // every line with a timestamp
+  std::vector<std::string> legend;  // text after the right axis, in order
+};
+
+// The examples are read on 22 December 2026.
+constexpr Date Today = {22, 12, 2026};
+constexpr const char* FakeDate = "2026-12-22 12:00:00";
+
+const std::vector<Example>& Examples() {
+  static const std::vector<Example> examples = {
+      {"binkd",
+       {{1, "Idle"},
+        {4, "Outgoing"},
+        {11, "Mail"},
+        {12, "Mail"},
+        {13, "Idle"},
+        {16, "Incoming"},
+        {18, "Mail"},
+        {19, "Idle"},
+        {20, "Outgoing"},
+        {22, "Idle"},
+        {24, "Incoming"},
+        {26, "Mail"},
+        {27, "Mail"},
+        {28, "Idle"},
+        {29, "Outgoing"},
+        {31, "Mail"},
+        {32, "Idle"}},
+       {{1, {126, 11, 20, 0, 0, 5}},     {2, {126, 11, 20, 0, 0, 5}},
+        {3, {126, 11, 20, 0, 0, 5}},     {4, {126, 11, 20, 2, 0, 10}},
+        {5, {126, 11, 20, 2, 0, 10}},    {6, {126, 11, 20, 2, 0, 11}},
+        {7, {126, 11, 20, 2, 0, 11}},    {8, {126, 11, 20, 2, 0, 12}},
+        {9, {126, 11, 20, 2, 0, 12}},    {10, {126, 11, 20, 2, 0, 13}},
+        {11, {126, 11, 20, 2, 1, 2}},    {12, {126, 11, 20, 2, 4, 40}},
+        {13, {126, 11, 20, 2, 4, 41}},   {14, {126, 11, 20, 2, 4, 41}},
+        {15, {126, 11, 20, 7, 45, 2}},   {16, {126, 11, 20, 7, 45, 3}},
+        {17, {126, 11, 20, 7, 45, 3}},   {18, {126, 11, 20, 7, 52, 18}},
+        {19, {126, 11, 20, 7, 52, 19}},  {20, {126, 11, 20, 12, 30, 0}},
+        {21, {126, 11, 20, 12, 30, 0}},  {22, {126, 11, 20, 12, 30, 21}},
+        {23, {126, 11, 20, 19, 10, 43}}, {24, {126, 11, 20, 19, 10, 44}},
+        {25, {126, 11, 20, 19, 10, 45}}, {26, {126, 11, 20, 19, 18, 9}},
+        {27, {126, 11, 20, 19, 18, 30}}, {28, {126, 11, 20, 19, 18, 31}},
+        {29, {126, 11, 21, 2, 0, 9}},    {30, {126, 11, 21, 2, 0, 10}},
+        {31, {126, 11, 21, 2, 3, 55}},   {32, {126, 11, 21, 2, 3, 56}},
+        {33, {126, 11, 21, 9, 0, 0}}},
+       {" Total time 32h", " <   1% Incoming", " >   0% Outgoing",
+        " *   0% Mail", "     1% Total busy"}},
+      {"mgetty",
+       {{1, "Idle"},
+        {7, "Idle"},
+        {12, "Incoming"},
+        {15, "Data"},
+        {16, "Idle"},
+        {18, "Idle"},
+        {21, "Incoming"},
+        {23, "Fax"},
+        {25, "Fax"},
+        {26, "Idle"},
+        {27, "Idle"},
+        {29, "Incoming"},
+        {31, "Data"},
+        {32, "Idle"},
+        {33, "Idle"}},
+       {{1, {126, 11, 20, 0, 0, 2}},     {2, {126, 11, 20, 0, 0, 2}},
+        {3, {126, 11, 20, 0, 0, 2}},     {4, {126, 11, 20, 0, 0, 3}},
+        {5, {126, 11, 20, 0, 0, 4}},     {6, {126, 11, 20, 0, 0, 5}},
+        {7, {126, 11, 20, 0, 0, 5}},     {8, {126, 11, 20, 8, 41, 17}},
+        {9, {126, 11, 20, 8, 41, 17}},   {10, {126, 11, 20, 8, 41, 17}},
+        {11, {126, 11, 20, 8, 41, 17}},  {12, {126, 11, 20, 8, 41, 23}},
+        {13, {126, 11, 20, 8, 41, 23}},  {14, {126, 11, 20, 8, 41, 41}},
+        {15, {126, 11, 20, 8, 41, 43}},  {16, {126, 11, 20, 9, 27, 5}},
+        {17, {126, 11, 20, 9, 27, 5}},   {18, {126, 11, 20, 9, 27, 8}},
+        {19, {126, 11, 20, 14, 2, 50}},  {20, {126, 11, 20, 14, 2, 50}},
+        {21, {126, 11, 20, 14, 2, 56}},  {22, {126, 11, 20, 14, 3, 12}},
+        {23, {126, 11, 20, 14, 3, 14}},  {24, {126, 11, 20, 14, 3, 45}},
+        {25, {126, 11, 20, 14, 3, 47}},  {26, {126, 11, 20, 14, 3, 50}},
+        {27, {126, 11, 20, 14, 3, 53}},  {28, {126, 11, 20, 21, 15, 0}},
+        {29, {126, 11, 20, 21, 15, 6}},  {30, {126, 11, 20, 21, 15, 22}},
+        {31, {126, 11, 20, 21, 15, 24}}, {32, {126, 11, 20, 22, 40, 31}},
+        {33, {126, 11, 20, 22, 40, 34}}, {34, {126, 11, 21, 6, 0, 0}}},
+       {" Total time 29h", " <   0% Incoming", " #   7% Data", " F   0% Fax",
+        "     7% Total busy"}},
+      {"sendfax",
+       {{1, "Dialing"},
+        {9, "Fax"},
+        {11, "Fax"},
+        {14, "Idle"},
+        {15, "Idle"},
+        {16, "Dialing"},
+        {19, "Idle"}},
+       {{1, {126, 11, 21, 10, 15, 2}},
+        {2, {126, 11, 21, 10, 15, 2}},
+        {3, {126, 11, 21, 10, 15, 2}},
+        {4, {126, 11, 21, 10, 15, 2}},
+        {5, {126, 11, 21, 10, 15, 3}},
+        {6, {126, 11, 21, 10, 15, 3}},
+        {7, {126, 11, 21, 10, 15, 4}},
+        {8, {126, 11, 21, 10, 15, 36}},
+        {9, {126, 11, 21, 10, 15, 37}},
+        {10, {126, 11, 21, 10, 15, 43}},
+        {11, {126, 11, 21, 10, 16, 40}},
+        {12, {126, 11, 21, 10, 16, 46}},
+        {13, {126, 11, 21, 10, 17, 49}},
+        {14, {126, 11, 21, 10, 17, 49}},
+        {15, {126, 11, 21, 10, 17, 50}},
+        {16, {126, 11, 21, 16, 30, 12}},
+        {17, {126, 11, 21, 16, 30, 13}},
+        {18, {126, 11, 21, 16, 31, 5}},
+        {19, {126, 11, 21, 16, 31, 6}}},
+       {" Total time 6h", " >   0% Dialing", " F   1% Fax",
+        "     1% Total busy"}},
+      {"pppd-syslog",
+       {{4, "Incoming"},
+        {6, "Online"},
+        {11, "Idle"},
+        {14, "Idle"},
+        {16, "Incoming"},
+        {17, "Online"},
+        {19, "Idle"},
+        {20, "Idle"}},
+       {{1, {126, 11, 20, 6, 14, 58}},  {2, {126, 11, 20, 6, 15, 1}},
+        {3, {126, 11, 20, 6, 15, 1}},   {4, {126, 11, 20, 6, 15, 1}},
+        {5, {126, 11, 20, 6, 15, 4}},   {6, {126, 11, 20, 6, 15, 4}},
+        {7, {126, 11, 20, 6, 15, 5}},   {8, {126, 11, 20, 6, 15, 5}},
+        {9, {126, 11, 20, 6, 52, 40}},  {10, {126, 11, 20, 6, 52, 40}},
+        {11, {126, 11, 20, 6, 52, 40}}, {12, {126, 11, 20, 6, 52, 40}},
+        {13, {126, 11, 20, 6, 52, 40}}, {14, {126, 11, 20, 6, 52, 41}},
+        {15, {126, 11, 20, 19, 3, 11}}, {16, {126, 11, 20, 19, 3, 11}},
+        {17, {126, 11, 20, 19, 3, 14}}, {18, {126, 11, 20, 20, 11, 2}},
+        {19, {126, 11, 20, 20, 11, 5}}, {20, {126, 11, 20, 20, 11, 5}},
+        {21, {126, 11, 20, 23, 59, 1}}},
+       {" Total time 17h", " <   0% Incoming", " #  10% Online",
+        "    10% Total busy"}},
+      {"pppd-rfc3339",
+       {{2, "Incoming"},
+        {3, "Online"},
+        {6, "Idle"},
+        {7, "Idle"},
+        {9, "Incoming"},
+        {10, "Online"},
+        {11, "Idle"},
+        {12, "Idle"}},
+       {{1, {126, 11, 20, 7, 30, 2}},
+        {2, {126, 11, 20, 7, 30, 3}},
+        {3, {126, 11, 20, 7, 30, 6}},
+        {4, {126, 11, 20, 7, 30, 7}},
+        {5, {126, 11, 20, 8, 12, 44}},
+        {6, {126, 11, 20, 8, 12, 44}},
+        {7, {126, 11, 20, 8, 12, 45}},
+        {8, {126, 11, 20, 17, 45, 30}},
+        {9, {126, 11, 20, 17, 45, 31}},
+        {10, {126, 11, 20, 17, 45, 34}},
+        {11, {126, 11, 20, 18, 20, 2}},
+        {12, {126, 11, 20, 18, 20, 2}},
+        {13, {126, 11, 20, 22, 0, 0}}},
+       {" Total time 14h", " <   0% Incoming", " #   9% Online",
+        "     9% Total busy"}},
+      {"mystic112",
+       {{1, "Idle"},
+        {3, "Incoming"},
+        {4, "Users"},
+        {5, "Idle"},
+        {6, "Incoming"},
+        {8, "Idle"},
+        {9, "Incoming"},
+        {11, "Users"},
+        {12, "Idle"}},
+       {{1, {126, 11, 20, 8, 0, 0}},
+        {2, {126, 11, 20, 8, 0, 0}},
+        {3, {126, 11, 20, 9, 12, 40}},
+        {4, {126, 11, 20, 9, 12, 40}},
+        {5, {126, 11, 20, 9, 48, 2}},
+        {6, {126, 11, 20, 11, 5, 11}},
+        {7, {126, 11, 20, 11, 5, 11}},
+        {8, {126, 11, 20, 11, 5, 14}},
+        {9, {126, 11, 20, 20, 20, 41}},
+        {10, {126, 11, 20, 20, 20, 41}},
+        {11, {126, 11, 20, 20, 20, 44}},
+        {12, {126, 11, 20, 21, 31, 9}},
+        {13, {126, 11, 20, 23, 0, 0}}},
+       {" Total time 15h", " <   0% Incoming", " #  12% Users",
+        "    12% Total busy"}},
+      {"mystic110",
+       {{2, "Incoming"},
+        {5, "Files"},
+        {6, "Files"},
+        {8, "Idle"},
+        {10, "Incoming"},
+        {13, "Idle"},
+        {15, "Incoming"},
+        {16, "Files"},
+        {17, "Idle"}},
+       {{2, {126, 11, 20, 13, 16, 0}},
+        {3, {126, 11, 20, 13, 16, 0}},
+        {4, {126, 11, 20, 13, 20, 0}},
+        {5, {126, 11, 20, 13, 22, 0}},
+        {6, {126, 11, 20, 13, 31, 0}},
+        {7, {126, 11, 20, 13, 35, 0}},
+        {8, {126, 11, 20, 13, 41, 0}},
+        {10, {126, 11, 20, 19, 2, 0}},
+        {11, {126, 11, 20, 19, 2, 0}},
+        {12, {126, 11, 20, 19, 9, 0}},
+        {13, {126, 11, 20, 19, 10, 0}},
+        {15, {126, 11, 21, 7, 45, 0}},
+        {16, {126, 11, 21, 7, 50, 0}},
+        {17, {126, 11, 21, 8, 5, 0}}},
+       {" Total time 18h", " <   2% Incoming", " =   3% Files",
+        "     5% Total busy"}},
+      {"synchronet",
+       {{1, "Users"},
+        {5, "Idle"},
+        {7, "Users"},
+        {11, "Idle"},
+        {13, "Users"},
+        {16, "Idle"}},
+       {{1, {126, 11, 20, 9, 5, 0}},
+        {5, {126, 11, 20, 9, 31, 0}},
+        {7, {126, 11, 20, 12, 15, 0}},
+        {11, {126, 11, 20, 12, 41, 0}},
+        {13, {126, 11, 20, 20, 10, 0}},
+        {16, {126, 11, 20, 21, 2, 0}}},
+       {" Total time 11h", " #  15% Users", "    15% Total busy"}},
+      {"enigma",
+       {{1, "Idle"},
+        {2, "Mail"},
+        {3, "Idle"},
+        {7, "Incoming"},
+        {8, "Users"},
+        {9, "Idle"},
+        {11, "Incoming"},
+        {12, "Users"},
+        {14, "Idle"},
+        {15, "Mail"},
+        {16, "Idle"}},
+       {{1, {126, 11, 20, 0, 0, 1}},
+        {2, {126, 11, 20, 6, 0, 0}},
+        {3, {126, 11, 20, 6, 1, 12}},
+        {7, {126, 11, 20, 8, 14, 55}},
+        {8, {126, 11, 20, 8, 15, 20}},
+        {9, {126, 11, 20, 8, 44, 2}},
+        {10, {126, 11, 20, 12, 0, 0}},
+        {11, {126, 11, 20, 18, 30, 41}},
+        {12, {126, 11, 20, 18, 31, 2}},
+        {13, {126, 11, 20, 18, 40, 13}},
+        {14, {126, 11, 20, 19, 20, 9}},
+        {15, {126, 11, 20, 21, 0, 0}},
+        {16, {126, 11, 20, 21, 0, 40}},
+        {17, {126, 11, 20, 23, 30, 0}}},
+       {" Total time 23h", " <   0% Incoming", " #   6% Users", " *   0% Mail",
+        "     6% Total busy"}},
+      {"qico",
+       {{1, "Idle"},
+        {2, "Outgoing"},
+        {9, "Mail"},
+        {11, "Idle"},
+        {12, "Incoming"},
+        {15, "Mail"},
+        {16, "Idle"},
+        {17, "Outgoing"},
+        {19, "Idle"}},
+       {{1, {126, 11, 20, 0, 0, 1}},     {2, {126, 11, 20, 2, 10, 5}},
+        {3, {126, 11, 20, 2, 10, 5}},    {4, {126, 11, 20, 2, 10, 31}},
+        {5, {126, 11, 20, 2, 10, 36}},   {6, {126, 11, 20, 2, 10, 36}},
+        {7, {126, 11, 20, 2, 10, 44}},   {8, {126, 11, 20, 2, 41, 53}},
+        {9, {126, 11, 20, 2, 41, 53}},   {10, {126, 11, 20, 2, 41, 55}},
+        {11, {126, 11, 20, 2, 41, 56}},  {12, {126, 11, 20, 13, 41, 12}},
+        {13, {126, 11, 20, 13, 41, 30}}, {14, {126, 11, 20, 13, 58, 40}},
+        {15, {126, 11, 20, 13, 58, 52}}, {16, {126, 11, 20, 13, 58, 55}},
+        {17, {126, 11, 20, 22, 0, 2}},   {18, {126, 11, 20, 22, 0, 48}},
+        {19, {126, 11, 20, 22, 0, 49}},  {20, {126, 11, 20, 23, 59, 59}}},
+       {" Total time 23h", " <   1% Incoming", " >   2% Outgoing",
+        " *   0% Mail", "     3% Total busy"}},
+      {"ftnd",
+       {{1, "Idle"},
+        {2, "Outgoing"},
+        {3, "Mail"},
+        {4, "Mail"},
+        {6, "Idle"},
+        {7, "Incoming"},
+        {8, "Mail"},
+        {10, "Idle"},
+        {11, "Outgoing"},
+        {12, "Idle"},
+        {13, "Users"},
+        {15, "Idle"}},
+       {{1, {126, 11, 20, 0, 0, 2}},
+        {2, {126, 11, 20, 2, 10, 5}},
+        {3, {126, 11, 20, 2, 10, 31}},
+        {4, {126, 11, 20, 2, 10, 37}},
+        {5, {126, 11, 20, 2, 10, 53}},
+        {6, {126, 11, 20, 2, 10, 54}},
+        {7, {126, 11, 20, 3, 41, 12}},
+        {8, {126, 11, 20, 3, 41, 12}},
+        {9, {126, 11, 20, 3, 41, 40}},
+        {10, {126, 11, 20, 3, 41, 40}},
+        {11, {126, 11, 20, 4, 20, 2}},
+        {12, {126, 11, 20, 4, 20, 40}},
+        {13, {126, 11, 20, 17, 5, 30}},
+        {14, {126, 11, 20, 17, 40, 10}},
+        {15, {126, 11, 20, 17, 40, 11}},
+        {16, {126, 11, 20, 23, 0, 0}}},
+       {" Total time 22h", " <   0% Incoming", " >   0% Outgoing",
+        " *   0% Mail", " #   3% Users", "     3% Total busy"}},
+      {"radius",
+       {{1, "Idle"},
+        {2, "Outgoing"},
+        {6, "Mail"},
+        {9, "Idle"},
+        {10, "Incoming"},
+        {12, "Idle"},
+        {13, "Idle"},
+        {14, "Incoming"},
+        {15, "Fax"},
+        {17, "Idle"},
+        {18, "Outgoing"},
+        {19, "Idle"},
+        {20, "Incoming"},
+        {21, "Mail"},
+        {22, "Idle"}},
+       {{1, {126, 11, 20, 0, 0, 1}},     {2, {126, 11, 20, 2, 10, 5}},
+        {3, {126, 11, 20, 2, 10, 31}},   {4, {126, 11, 20, 2, 10, 36}},
+        {5, {126, 11, 20, 2, 10, 36}},   {6, {126, 11, 20, 2, 10, 37}},
+        {7, {126, 11, 20, 2, 36, 53}},   {8, {126, 11, 20, 2, 36, 53}},
+        {9, {126, 11, 20, 2, 36, 54}},   {10, {126, 11, 20, 3, 41, 12}},
+        {11, {126, 11, 20, 3, 41, 30}},  {12, {126, 11, 20, 3, 41, 58}},
+        {13, {126, 11, 20, 3, 41, 59}},  {14, {126, 11, 20, 5, 12, 38}},
+        {15, {126, 11, 20, 5, 12, 40}},  {16, {126, 11, 20, 5, 12, 44}},
+        {17, {126, 11, 20, 5, 31, 2}},   {18, {126, 11, 20, 6, 0, 0}},
+        {19, {126, 11, 20, 6, 0, 12}},   {20, {126, 11, 20, 14, 20, 1}},
+        {21, {126, 11, 20, 14, 20, 30}}, {22, {126, 11, 20, 14, 48, 10}},
+        {23, {126, 11, 20, 23, 15, 0}}},
+       {" Total time 23h", " <   0% Incoming", " >   0% Outgoing",
+        " *   4% Mail", " F   1% Fax", "     5% Total busy"}},
+      {"elebbs",
+       {{1, "Idle"},
+        {2, "Users"},
+        {5, "Idle"},
+        {6, "Maint"},
+        {8, "Idle"},
+        {9, "Users"},
+        {11, "Idle"}},
+       {{1, {126, 11, 20, 0, 0, 10}},
+        {2, {126, 11, 20, 10, 13, 38}},
+        {3, {126, 11, 20, 10, 13, 52}},
+        {4, {126, 11, 20, 10, 30, 0}},
+        {5, {126, 11, 20, 10, 41, 5}},
+        {6, {126, 11, 20, 12, 0, 2}},
+        {7, {126, 11, 20, 12, 0, 2}},
+        {8, {126, 11, 20, 12, 0, 3}},
+        {9, {126, 11, 20, 19, 55, 40}},
+        {10, {126, 11, 20, 19, 56, 1}},
+        {11, {126, 11, 20, 20, 48, 27}},
+        {12, {126, 11, 20, 23, 0, 0}}},
+       {" Total time 22h", " #   6% Users", " x   0% Maint",
+        "     6% Total busy"}},
+      {"maximus-year",
+       {{2, "Idle"},
+        {3, "Users"},
+        {5, "Files"},
+        {6, "Users"},
+        {8, "Idle"},
+        {9, "Idle"},
+        {10, "Users"},
+        {12, "Files"},
+        {13, "Users"},
+        {14, "Idle"},
+        {15, "Idle"}},
+       {{1, {126, 11, 20, 8, 0, 0}},
+        {2, {126, 11, 20, 8, 0, 1}},
+        {3, {126, 11, 20, 9, 15, 2}},
+        {4, {126, 11, 20, 9, 15, 20}},
+        {5, {126, 11, 20, 9, 22, 41}},
+        {6, {126, 11, 20, 9, 25, 10}},
+        {7, {126, 11, 20, 9, 47, 0}},
+        {8, {126, 11, 20, 9, 47, 0}},
+        {9, {126, 11, 20, 9, 47, 1}},
+        {10, {126, 11, 20, 21, 4, 12}},
+        {11, {126, 11, 20, 21, 4, 40}},
+        {12, {126, 11, 20, 21, 10, 2}},
+        {13, {126, 11, 20, 21, 16, 50}},
+        {14, {126, 11, 20, 21, 39, 22}},
+        {15, {126, 11, 20, 21, 39, 23}}},
+       {" Total time 13h", " #   7% Users", " =   1% Files",
+        "     8% Total busy"}},
+  };
+  return examples;
+}
+
+std::string Source(const std::string& path) {
+  return test::ReadFile(std::string(QUENDRAX_SOURCE_DIR) + "/" + path);
+}
+
+// The lines of a file, each with its line feed, as the reader hands them on.
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    end = end == std::string::npos ? text.size() : end + 1;
+    lines.push_back(text.substr(start, end - start));
+    start = end;
+  }
+  return lines;
+}
+
+int32_t EventNamed(const EventTables& tables, const std::string& name) {
+  for (int32_t i = 0; i < tables.EventCount; ++i) {
+    if (name == tables.Events[i].name.data()) return i;
+  }
+  return NoEvent;
+}
+
+TEST(LayoutExamples, EveryLineIsReadAsWritten) {
+  for (const Example& e : Examples()) {
+    SCOPED_TRACE(e.name);
+    test::TempDir dir;
+    const std::string config =
+        Source(std::string("examples/") + e.name + ".cfg");
+    ASSERT_NE(config, "<missing>");
+    dir.Write("quendrax.cfg", config);
+    test::CapturedRun captured;
+    quendrax::Run& run = captured.run;
+    run.programPath = dir.File("quendrax");
+    run.clock.fixed = Today;
+    ASSERT_EQ(LoadConfig(run), ExitCode::Ok);
+    EXPECT_EQ(captured.Output(), "");  // not a single complaint
+    EXPECT_GT(run.tables.LayoutCount, 0);
+    const EventTables& tables = run.tables;
+
+    std::map<int, int32_t> events;
+    for (const Reported& r : e.reported) {
+      const int32_t event = EventNamed(tables, r.event);
+      ASSERT_NE(event, NoEvent) << r.event << " is not configured";
+      events[r.line] = event;
+    }
+    std::map<int, LogTime> stamps;
+    for (const Stamped& s : e.stamped) stamps[s.line] = s.stamp;
+    std::vector<bool> eventReported(static_cast<size_t>(tables.EventCount));
+
+    const std::string text = Source(std::string("examples/") + e.name + ".log");
+    ASSERT_NE(text, "<missing>");
+    const std::vector<std::string> lines = LinesOf(text);
+    ASSERT_FALSE(lines.empty());
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const int number = static_cast<int>(i) + 1;
+      const std::string& line = lines[i];
+      SCOPED_TRACE("line " + std::to_string(number) + ": " + line);
+      EXPECT_LE(line.size(), 127u);
+      EXPECT_EQ(line.back(), '\n');
+
+      const Interval before = run.account.OpenInterval;
+      const LogTime stampBefore = run.scan.LastStamp;
+      ScanLogLine(run, line.c_str());
+      const LogTime& stamp = run.scan.LastStamp;
+      const auto s = stamps.find(number);
+      EXPECT_EQ(stamp, s == stamps.end() ? stampBefore : s->second);
+
+      const auto listed = events.find(number);
+      const Interval& now = run.account.OpenInterval;
+      if (listed == events.end()) {
+        EXPECT_EQ(now.event, before.event)
+            << "reported " << tables.Events[now.event].name.data();
+        EXPECT_EQ(now.start, before.start);
+        continue;
+      }
+      // A line that repeats the open event leaves its interval alone.
+      eventReported[static_cast<size_t>(listed->second)] = true;
+      EXPECT_EQ(now.event, listed->second);
+      EXPECT_EQ(now.start,
+                listed->second == before.event ? before.start : stamp);
+    }
+    for (int32_t ev = 0; ev < tables.EventCount; ++ev) {
+      EXPECT_TRUE(eventReported[static_cast<size_t>(ev)])
+          << "no line reports " << tables.Events[ev].name.data();
+    }
+  }
+}
+
+// The legend that follows the right axis of a chart, line by line.
+std::vector<std::string> LegendOf(const std::string& chart) {
+  std::vector<std::string> legend;
+  size_t lineStart = 0;
+  while (lineStart < chart.size()) {
+    size_t lineEnd = chart.find("\r\n", lineStart);
+    if (lineEnd == std::string::npos) lineEnd = chart.size();
+    const std::string line = chart.substr(lineStart, lineEnd - lineStart);
+    // A row line has its right axis (0xB3 or 0xC5) at place 56.
+    if (line.size() > 57 && (line[56] == '\xB3' || line[56] == '\xC5')) {
+      legend.push_back(line.substr(57));
+    }
+    lineStart = lineEnd + 2;
+  }
+  return legend;
+}
+
+TEST(LayoutExamples, EachConfigurationChartsItsLog) {
+  for (const Example& e : Examples()) {
+    SCOPED_TRACE(e.name);
+    test::TempDir dir;
+    const std::string log = std::string(e.name) + ".log";
+    dir.Write("quendrax.cfg",
+              Source(std::string("examples/") + e.name + ".cfg"));
+    dir.Write(log, Source("examples/" + log));
+    const test::ProgramResult result = test::RunProgramIn(dir, {log}, FakeDate);
+    ASSERT_EQ(result.exitCode, 0) << result.out;
+    EXPECT_EQ(LegendOf(test::ReadFile(dir.File("quendrax.asc"))), e.legend);
+  }
+}
+
+// Every layout line of the examples above, in groups of at most eight.
+std::vector<std::vector<std::string>> LayoutGroups() {
+  std::vector<std::string> all;
+  for (const Example& e : Examples()) {
+    for (const std::string& line :
+         LinesOf(Source(std::string("examples/") + e.name + ".cfg"))) {
+      if (line.rfind("layout=", 0) == 0) all.push_back(line);
+    }
+  }
+  std::vector<std::vector<std::string>> groups;
+  for (size_t i = 0; i < all.size(); i += MaxLayouts) {
+    groups.emplace_back(all.begin() + static_cast<std::ptrdiff_t>(i),
+                        all.begin() + static_cast<std::ptrdiff_t>(std::min(
+                                          all.size(), i + MaxLayouts)));
+  }
+  return groups;
+}
+
+TEST(LayoutExamples, BuiltInLogsChartTheSameWithLayoutLinesAdded) {
+  const auto groups = LayoutGroups();
+  ASSERT_GE(groups.size(), 3u);
+  struct Case {
+    const char* config;
+    std::vector<std::string> logs;
+  };
+  const Case cases[] = {
+      {"quendrax.cfg", {"binkley.log", "frontdoor.log", "maximus.log"}},
+      {"examples/binkley.cfg", {"binkley.log"}},
+      {"examples/frontdoor.cfg", {"frontdoor.log"}},
+      {"examples/maximus.cfg", {"maximus.log"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.config);
+    const std::string config = Source(c.config);
+    std::vector<std::string> configs = {config};
+    for (const auto& group : groups) {
+      std::string layouts;
+      for (const std::string& line : group) layouts += line;
+      configs.push_back(layouts + config);
+    }
+    std::string out;
+    std::string asc;
+    std::string ans;
+    for (size_t k = 0; k < configs.size(); ++k) {
+      SCOPED_TRACE("layout group " + std::to_string(k));
+      test::TempDir dir;
+      dir.Write("quendrax.cfg", configs[k]);
+      for (const std::string& log : c.logs) {
+        dir.Write(log, Source("examples/" + log));
+      }
+      const test::ProgramResult result =
+          test::RunProgramIn(dir, c.logs, "2026-12-22 12:00:00");
+      ASSERT_EQ(result.exitCode, 0) << result.out;
+      if (k == 0) {
+        out = result.out;
+        asc = test::ReadFile(dir.File("quendrax.asc"));
+        ans = test::ReadFile(dir.File("quendrax.ans"));
+        continue;
+      }
+      EXPECT_EQ(result.out, out);
+      EXPECT_EQ(test::ReadFile(dir.File("quendrax.asc")), asc);
+      EXPECT_EQ(test::ReadFile(dir.File("quendrax.ans")), ans);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quendrax
