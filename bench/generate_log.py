@@ -25,6 +25,9 @@ Modes:
            a few seconds apart, nearly every one reporting another event of
            bench/quendrax.cfg than the line before: the most matching and
            accounting per byte.
+  binkd    consecutive days of one binkd node ("+ 20 Sep 08:22:24 [2751]
+           incoming session with ..."), read with bench/binkd.cfg, whose
+           layout line reads them.
 
 Usage: generate_log.py --out FILE [--size 256M] [--seed 1] [--mode normal]
 """
@@ -86,6 +89,7 @@ class Day:
         self.pad_hour = style != "ra" or rng.random() < 0.85
         self.full = False
         self.hundredths = 0         # of the last stamp that had them
+        self.pid = 1000             # binkd's process of the session
 
     def advance(self, delay):
         self.t += delay
@@ -113,6 +117,11 @@ class Day:
             flag = flag or rng.choice(":#*+!= ")
             self.lines.append(b"%s %s %s %s\n" % (
                 flag.encode(), MONTH_DATE, stamp.encode(), text.encode()))
+        elif self.style == "binkd":
+            flag = flag or rng.choice("+- ")
+            self.lines.append(b"%s %s %s [%d] %s\n" % (
+                flag.encode(), MONTH_DATE, hms(self.t).encode(), self.pid,
+                text.encode()))
         else:
             self.lines.append(b"%s %s  %s\n" % (
                 NUMERIC_DATE, hms(self.t).encode(), text.encode()))
@@ -399,7 +408,54 @@ def getty_session(d):
     d.line(0, "waiting for a call")
 
 
-SESSIONS = {"ra": ra_session, "bink": bink_session, "getty": getty_session}
+def binkd_session(d):
+    """A binkp session in or out, as binkd logs it, each with its own pid."""
+    rng = d.rng
+    d.pid = rng.randint(1000, 65000)
+    node = rng.choice(NETWORKS)
+    ip = "192.0.2.%d" % rng.randint(1, 254)
+    if rng.random() < 0.4:
+        d.line(rng.randint(1, 60), "call to %s" % node)
+        d.line(0, "trying %s [%s]..." % (ip, ip), flag=" ")
+        if rng.random() < 0.2:
+            d.line(rng.randint(1, 30),
+                   "unable to connect: {111} Connection refused", flag="?")
+            return
+        d.line(rng.randint(0, 3), "connected", flag=" ")
+        d.line(0, "outgoing session with %s [%s]" % (
+            rng.choice(SYSTEMS).replace(" ", "").lower() + ".example.net",
+            ip))
+    else:
+        d.line(rng.randint(1, 60), "incoming from %s (%d)" % (
+            ip, rng.randint(1024, 65535)), flag="-")
+        d.line(0, "incoming session with %s [%s]" % (
+            rng.choice(SYSTEMS).replace(" ", "").lower() + ".example.org",
+            ip))
+    d.line(rng.randint(0, 2), "SYS %s" % rng.choice(SYSTEMS), flag="-")
+    d.line(0, "ZYZ %s" % rng.choice(NAMES), flag="-")
+    for _ in range(rng.randint(1, 4)):
+        d.line(0, "addr: %s" % rng.choice(NETWORKS))
+    d.line(rng.randint(0, 2), "pwd protected session (MD5)")
+    sent = received = 0
+    for _ in range(rng.randint(0, 6)):
+        size = rng.randint(1000, 900000)
+        if rng.random() < 0.5:
+            sent += 1
+            d.line(rng.randint(1, 120), "sent: %s (%d, %.2f CPS, %s)" % (
+                rng.choice(FILES).lower(), size, size / 30.0, node))
+        else:
+            received += 1
+            d.line(rng.randint(1, 120), "rcvd: %s (%d, %.2f CPS, %s)" % (
+                rng.choice(FILES).lower(), size, size / 30.0, node))
+        if d.full:
+            return
+    d.line(rng.randint(0, 3), "done (%s %s, OK, S/R: %d/%d)" % (
+        rng.choice(("to", "from")), node, sent, received))
+    d.line(0, "session closed, quitting...", flag=" ")
+
+
+SESSIONS = {"ra": ra_session, "bink": bink_session, "getty": getty_session,
+            "binkd": binkd_session}
 
 # Event texts of the short mode per style, each beginning with a fragment of
 # bench/quendrax.cfg (some only chosen while the right event is open), and a
@@ -464,7 +520,8 @@ def render(rng, style, start, end, mean_gap):
     if style == "ra":
         d.header(1)
     first = {"ra": "Waiting for call", "bink": "MAX  Waiting for caller",
-             "getty": "waiting for a call"}[style]
+             "getty": "waiting for a call",
+             "binkd": "BEGIN, binkd/1.1a-112/Linux binkd.conf"}[style]
     d.line(rng.randint(0, 30), first)
     session = SESSIONS[style]
     while not d.full:
@@ -481,7 +538,8 @@ def day_texts(rng, mode):
     """The rendered stretches of each style: whole days in normal mode,
     a few hours in decades mode."""
     texts = {}
-    for style in ("ra", "bink", "getty"):
+    styles = ("binkd",) if mode == "binkd" else ("ra", "bink", "getty")
+    for style in styles:
         texts[style] = []
         for _ in range(400 if mode == "decades" else 48):
             if mode == "decades":
@@ -536,6 +594,16 @@ def normal_chunks(rng, texts):
         node[1] = date
 
 
+def binkd_chunks(rng, texts):
+    """One binkd node's days, one after another."""
+    date = datetime.date(2017, 1, 1) + datetime.timedelta(
+        days=rng.randrange(365))
+    while True:
+        lf, crlf = rng.choice(texts["binkd"])
+        yield fill(crlf if rng.random() < 0.1 else lf, date)
+        date += datetime.timedelta(days=1)
+
+
 def decades_chunks(rng, texts):
     """Stretches of a few hours, each on a random date."""
     while True:
@@ -571,15 +639,16 @@ def main(argv):
                         help="size: a number of MiB, or with a suffix "
                              "B, K, M or G (default 256M)")
     parser.add_argument("--seed", type=int, default=1)
-    parser.add_argument("--mode", choices=("normal", "decades", "short"),
+    parser.add_argument("--mode",
+                        choices=("normal", "decades", "short", "binkd"),
                         default="normal")
     args = parser.parse_args(argv)
     size = args.size
 
     rng = random.Random("%s/%d" % (args.mode, args.seed))
     texts = day_texts(rng, args.mode)
-    chunks = (decades_chunks if args.mode == "decades" else normal_chunks)(
-        rng, texts)
+    chunks = {"decades": decades_chunks, "binkd": binkd_chunks}.get(
+        args.mode, normal_chunks)(rng, texts)
 
     written = 0
     pending = []

@@ -4,9 +4,10 @@
 #   bench/run.sh [--size MIB] [--runs N] [--seed N]
 #       Times quendrax and `wc -l` alternately (15 rounds by default) on a
 #       normal log, on a log of short lines that change event nearly every
-#       line, and on a log whose dates jump over decades (read with /l-1),
-#       after a warm-up, and prints the medians, MB/s, the ratio to `wc -l`,
-#       the peak RSS and the load average.
+#       line, on a log whose dates jump over decades (read with /l-1) and on
+#       a binkd log (read with bench/binkd.cfg and its layout line), after a
+#       warm-up, and prints the medians, MB/s, the ratio to `wc -l`, the peak
+#       RSS and the load average.
 #   bench/run.sh --sizes 16,256,1024   (or --memory for exactly these)
 #       Prints the peak resident memory for logs of these sizes in MiB.
 #
@@ -110,17 +111,25 @@ fi
 normal=$(log_for normal "$size")
 short=$(log_for short "$size")
 decades=$(log_for decades "$size")
+binkd=$(log_for binkd "$size")
+
+# The binkd log is read by a copy of the program beside a configuration of
+# its own, as a binkd sysop would keep it.
+mkdir -p binkd
+cp quendrax binkd/quendrax
+cp "$repo/bench/binkd.cfg" binkd/quendrax.cfg
 
 echo "warming up ..." >&2
-cat "$normal" "$short" "$decades" >/dev/null
+cat "$normal" "$short" "$decades" "$binkd" >/dev/null
 normal_kb=$(peak_kb ./quendrax "$normal")
 short_kb=$(peak_kb ./quendrax "$short")
 decades_kb=$(peak_kb ./quendrax /l-1 "$decades")
+binkd_kb=$(peak_kb ./binkd/quendrax "$binkd")
 load_start=$(load_average)
 
 # Each round times quendrax and `wc -l` on each log in turn, so that a
 # busier moment of the machine weighs on both sides of every ratio.
-q_n=() w_n=() q_s=() w_s=() q_d=() w_d=()
+q_n=() w_n=() q_s=() w_s=() q_d=() w_d=() q_b=() w_b=()
 for ((i = 1; i <= runs; i++)); do
   echo "run $i of $runs ..." >&2
   q_n+=("$(time_us ./quendrax "$normal")")
@@ -129,6 +138,8 @@ for ((i = 1; i <= runs; i++)); do
   w_s+=("$(time_us wc -l "$short")")
   q_d+=("$(time_us ./quendrax /l-1 "$decades")")
   w_d+=("$(time_us wc -l "$decades")")
+  q_b+=("$(time_us ./binkd/quendrax "$binkd")")
+  w_b+=("$(time_us wc -l "$binkd")")
 done
 load_end=$(load_average)
 
@@ -144,6 +155,7 @@ row() {
 qn=$(median "${q_n[@]}") wn=$(median "${w_n[@]}")
 qs=$(median "${q_s[@]}") ws=$(median "${w_s[@]}")
 qd=$(median "${q_d[@]}") wd=$(median "${w_d[@]}")
+qb=$(median "${q_b[@]}") wb=$(median "${w_b[@]}")
 printf 'quendrax benchmark: %d MiB logs, seed %d, median of %d alternating ' \
   "$size" "$seed" "$runs"
 printf 'runs, page cache warm (MB = 10^6 bytes)\n'
@@ -154,8 +166,10 @@ printf '%-14s %7s %10s %11s %8s %9s %8s %7s %10s\n' "log" "MB" "lines" \
 row normal "$normal" "$qn" "$wn" "$normal_kb"
 row short "$short" "$qs" "$ws" "$short_kb"
 row "decades /l-1" "$decades" "$qd" "$wd" "$decades_kb"
+row "binkd layout" "$binkd" "$qb" "$wb" "$binkd_kb"
 awk -v qn="$qn" -v wn="$wn" -v qs="$qs" -v ws="$ws" -v qd="$qd" \
-    -v nk="$normal_kb" -v sk="$short_kb" -v dk="$decades_kb" '
+    -v qb="$qb" -v nk="$normal_kb" -v sk="$short_kb" -v dk="$decades_kb" \
+    -v bk="$binkd_kb" '
   function verdict(ok) { return ok ? "ok" : "MISSED" }
   BEGIN {
     printf "\ntargets: normal <= 6x wc -l             %s (%.2fx)\n",
@@ -163,12 +177,16 @@ awk -v qn="$qn" -v wn="$wn" -v qs="$qs" -v ws="$ws" -v qd="$qd" \
     printf "         short <= 8x wc -l              %s (%.2fx)\n",
            verdict(qs <= 8 * ws), qs / ws
     printf "         peak RSS <= 4 MB               %s\n",
-           verdict(nk * 1024 <= 4e6 && sk * 1024 <= 4e6 && dk * 1024 <= 4e6)
-    printf "         decades /l-1 <= 1.2x normal    %s (%.2fx)\n\n",
+           verdict(nk * 1024 <= 4e6 && sk * 1024 <= 4e6 && dk * 1024 <= 4e6 &&
+                   bk * 1024 <= 4e6)
+    printf "         decades /l-1 <= 1.2x normal    %s (%.2fx)\n",
            verdict(qd <= 1.2 * qn), qd / qn
+    printf "         binkd layout <= 1.5x normal    %s (%.2fx)\n\n",
+           verdict(qb <= 1.5 * qn), qb / qn
   }'
 
 echo "runs, ms: quendrax ${q_n[*]} | wc -l ${w_n[*]} (normal);" \
      "quendrax ${q_s[*]} | wc -l ${w_s[*]} (short);" \
-     "quendrax ${q_d[*]} | wc -l ${w_d[*]} (decades)" |
+     "quendrax ${q_d[*]} | wc -l ${w_d[*]} (decades);" \
+     "quendrax ${q_b[*]} | wc -l ${w_b[*]} (binkd)" |
   awk '{ for (i = 1; i <= NF; i++) if ($i ~ /^[0-9]+$/) $i = sprintf("%.1f", $i / 1000); print }'

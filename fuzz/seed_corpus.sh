@@ -39,8 +39,13 @@ seed_name() { printf '%s' "$1" | tr '/' '-'; }
 for cfg in "${configs[@]}"; do
   cp "$cfg" "$out/fuzz_config/$(seed_name "$cfg")"
 done
+# A log with a configuration of its own beside it (examples/binkd.log and
+# examples/binkd.cfg) gets that configuration's layout lines in front.
 for log in "${logs[@]}"; do
-  { printf '\000'; cat "$log"; } > "$out/fuzz_scan/$(seed_name "$log")"
+  cfg="${log%.log}.cfg"
+  { printf '\000'
+    if [ -f "$cfg" ]; then grep -i '^layout=' "$cfg" || true; fi
+    cat "$log"; } > "$out/fuzz_scan/$(seed_name "$log")"
 done
 
 # Every log with the shipped configuration first, then with the others,
