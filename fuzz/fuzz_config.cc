@@ -152,12 +152,13 @@ void CheckLayoutsRead(const EventTables& tables,
     if (!got) continue;
     FUZZ_CHECK(r.dated == format.dated && r.year == want.year &&
                    (!r.dated || (r.month == want.month && r.day == want.day)) &&
-                   r.hour == want.hour && r.minute == want.minute &&
-                   r.second == want.second,
+                   r.time.hour == want.hour && r.time.minute == want.minute &&
+                   r.time.second == want.second,
                "layout %d read %d/%d/%d %d:%d:%d, the reference %d/%d/%d "
                "%d:%d:%d",
-               i, r.year, r.month, r.day, r.hour, r.minute, r.second, want.year,
-               want.month, want.day, want.hour, want.minute, want.second);
+               i, r.year, r.month, r.day, r.time.hour, r.time.minute,
+               r.time.second, want.year, want.month, want.day, want.hour,
+               want.minute, want.second);
     FUZZ_CHECK(r.text == line.c_str() + want.text,
                "layout %d: event text at %td, the reference at %zu", i,
                r.text - line.c_str(), want.text);

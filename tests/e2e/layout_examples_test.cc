@@ -19,7 +19,9 @@
 #include <vector>
 
 #include "account/interval.h"
+#include "common/derive_path.h"
 #include "config/load_config.h"
+#include "scan/pattern_index.h"
 #include "scan/scan_line.h"
 #include "test_util.h"
 
@@ -462,8 +464,10 @@ TEST(LayoutExamples, EveryLineIsReadAsWritten) {
     test::CapturedRun captured;
     quendrax::Run& run = captured.run;
     run.programPath = dir.File("quendrax");
+    run.ConfigPath = DerivePath(run.programPath, ".cfg");
     run.clock.fixed = Today;
     ASSERT_EQ(LoadConfig(run), ExitCode::Ok);
+    IndexPatterns(run.tables, run.patternIndex);
     EXPECT_EQ(captured.Output(), "");  // not a single complaint
     EXPECT_GT(run.tables.LayoutCount, 0);
     const EventTables& tables = run.tables;
@@ -491,7 +495,7 @@ TEST(LayoutExamples, EveryLineIsReadAsWritten) {
 
       const Interval before = run.account.OpenInterval;
       const LogTime stampBefore = run.scan.LastStamp;
-      ScanLogLine(run, line.c_str());
+      ScanLogLine(run, test::WithLineSlack(line).c_str());
       const LogTime& stamp = run.scan.LastStamp;
       const auto s = stamps.find(number);
       EXPECT_EQ(stamp, s == stamps.end() ? stampBefore : s->second);

@@ -14,7 +14,8 @@ namespace quendrax {
 
 void PrintTo(const StampReading& r, std::ostream* os) {
   *os << (r.dated ? "dated " : "time-only ") << r.year << '/' << r.month << '/'
-      << r.day << ' ' << r.hour << ':' << r.minute << ':' << r.second;
+      << r.day << ' ' << r.time.hour << ':' << r.time.minute << ':'
+      << r.time.second;
 }
 
 namespace {
@@ -54,9 +55,7 @@ void Check(const Case& c) {
   want.year = c.year;
   want.month = c.month;
   want.day = c.day;
-  want.hour = c.hour;
-  want.minute = c.minute;
-  want.second = c.second;
+  want.time = TimeOfDay{c.hour, c.minute, c.second};
   want.text = r.text;
   EXPECT_EQ(r, want) << label;
 }
