@@ -300,8 +300,10 @@ bool ReadConfiguredStamp(const Run& run, const char* line,
 }
 
 // Puts the reading into LastStamp, applies the cut-off and hands the event
-// text to the matcher.
-void ApplyStamp(Run& run, const StampReading& reading) {
+// text to the matcher. Inlined into both of its callers: a call would put
+// the built-in layouts' reading into memory, which costs every line.
+[[gnu::always_inline]] inline void ApplyStamp(Run& run,
+                                              const StampReading& reading) {
   LogTime& last = run.scan.LastStamp;
   if (reading.dated) {
     last.year =
@@ -329,6 +331,17 @@ void ApplyStamp(Run& run, const StampReading& reading) {
   MatchEvent(run, text);
 }
 
+// A line that one of the configured layouts reads, taken through the same
+// step as the built-in ones. Out of line, with a reading of its own, so that
+// the built-in layouts' reading stays in registers and a run without
+// layouts pays only the test of LayoutCount.
+[[gnu::noinline]] bool ScanConfiguredLayouts(Run& run, const char* line) {
+  StampReading reading;
+  if (!ReadConfiguredStamp(run, line, reading)) return false;
+  ApplyStamp(run, reading);
+  return true;
+}
+
 }  // namespace
 
 void ScanLogLine(Run& run, const char* line) {
@@ -339,9 +352,9 @@ void ScanLogLine(Run& run, const char* line) {
     return;
   }
   // Lines that no configured layout reads go on to the built-in ones.
+  if (run.tables.LayoutCount > 0 && ScanConfiguredLayouts(run, line)) return;
   StampReading reading;
-  if ((run.tables.LayoutCount > 0 && ReadConfiguredStamp(run, line, reading)) ||
-      ReadBuiltInStamp(run.scan.LastStamp, line, reading)) {
+  if (ReadBuiltInStamp(run.scan.LastStamp, line, reading)) {
     ApplyStamp(run, reading);
   }
 }
