@@ -448,9 +448,14 @@ std::vector<std::string> LinesOf(const std::string& text) {
 
 int32_t EventNamed(const EventTables& tables, const std::string& name) {
   for (int32_t i = 0; i < tables.EventCount; ++i) {
-    if (name == tables.Events[i].name.data()) return i;
+    if (name == tables.Events[static_cast<size_t>(i)].name.data()) return i;
   }
   return NoEvent;
+}
+
+std::string NameOf(const EventTables& tables, int32_t event) {
+  if (event < 0 || event >= tables.EventCount) return "nothing";
+  return tables.Events[static_cast<size_t>(event)].name.data();
 }
 
 TEST(LayoutExamples, EveryLineIsReadAsWritten) {
@@ -504,7 +509,7 @@ TEST(LayoutExamples, EveryLineIsReadAsWritten) {
       const Interval& now = run.account.OpenInterval;
       if (listed == events.end()) {
         EXPECT_EQ(now.event, before.event)
-            << "reported " << tables.Events[now.event].name.data();
+            << "reported " << NameOf(tables, now.event);
         EXPECT_EQ(now.start, before.start);
         continue;
       }
@@ -516,7 +521,7 @@ TEST(LayoutExamples, EveryLineIsReadAsWritten) {
     }
     for (int32_t ev = 0; ev < tables.EventCount; ++ev) {
       EXPECT_TRUE(eventReported[static_cast<size_t>(ev)])
-          << "no line reports " << tables.Events[ev].name.data();
+          << "no line reports " << NameOf(tables, ev);
     }
   }
 }

@@ -75,8 +75,9 @@ void RunCases(const Case* begin, const Case* end, const Formats& layouts = {}) {
     run->settings.CutoffDate = c->cutoff;
     run->scan.LastStamp = c->before;
     for (const char* format : layouts) {
-      ASSERT_TRUE(
-          CompileLayout(format, run->tables.Layouts[run->tables.LayoutCount++]))
+      EventTables& t = run->tables;
+      ASSERT_TRUE(CompileLayout(
+          format, t.Layouts[static_cast<size_t>(t.LayoutCount++)]))
           << format;
     }
     ConfigureWitness(run->tables, c->line, c->eventText);
