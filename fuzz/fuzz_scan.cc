@@ -19,6 +19,11 @@
 //     only once a date is known) gets the stamp that reading gives, and its
 //     event is what the plain walk over the patterns chooses for the text
 //     after the format, unless the line lies before the cut-off;
+//   - any other line that is not a header is read by a plain reading of
+//     the built-in layouts (namespace plain: every place walked to, every
+//     number read in full, the event-text search from its start): the
+//     scan's stamp is that reading's, and its event the one the plain walk
+//     chooses for the text the plain search finds;
 //   - LastStamp is either unset (year -1, all else 0) or a complete stamp
 //     with its month and time fields in range; FirstStamp is set once;
 //   - at every place of the line where event text can begin, ChoosePattern
@@ -412,6 +417,133 @@ bool BeforeCutoff(const LogTime& t, const CutoffDay& c) {
   return t.day < c.day;
 }
 
+// The built-in layouts read the plain way, one rule after the other as the
+// log format is described, with none of the scanner's shortcuts: every
+// position is tested by walking to it, every number is read in full.
+namespace plain {
+
+bool Digit(char c) { return c >= '0' && c <= '9'; }
+bool BlankOrTab(char c) { return c == ' ' || c == '\t'; }
+
+// The character `n` places after `p`, or 0 when the line ends before it.
+char At(const char* p, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    if (p[i] == '\0') return '\0';
+  }
+  return p[n];
+}
+
+// All consecutive digits at `p`, saturating; `end` is set after them.
+int32_t Number(const char* p, const char*& end) {
+  int64_t value = 0;
+  for (; Digit(*p); ++p) {
+    value = value * 10 + (*p - '0');
+    if (value > INT32_MAX) value = INT32_MAX;
+  }
+  end = p;
+  return static_cast<int32_t>(value);
+}
+
+int32_t NumberAt(const char* p) {
+  const char* end = nullptr;
+  return Number(p, end);
+}
+
+int32_t MonthNamed(const char* p) {
+  static const char* const Names[] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                      "jul", "aug", "sep", "oct", "nov", "dec"};
+  for (int32_t m = 0; m < 12; ++m) {
+    bool same = true;
+    for (size_t i = 0; i < 3; ++i) {
+      char c = At(p, i);
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      same = same && c != '\0' && c == Names[m][i];
+    }
+    if (same) return m;
+  }
+  return -1;
+}
+
+// True when `line` carries a built-in timestamp: `stamp` is LastStamp as
+// the line leaves it, and `text` where its event text begins, or nullptr
+// when the search finds no blank.
+bool BuiltInStamp(const LogTime& last, const Date& today, const char* line,
+                  LogTime& stamp, const char*& text) {
+  const char* anchor = line;
+  while (*anchor != '\0' && !Digit(*anchor)) ++anchor;
+  if (*anchor == '\0') return false;
+  const char* after = nullptr;
+  const int32_t first = Number(anchor, after);
+  int32_t hour = 0, minute = 0, second = 0, month = 0;
+  bool dated = true;
+  const char* searchStart = anchor + 8;
+  const char* field = nullptr;
+  if (*after == ':') {
+    if (last.year == -1) return false;
+    if (!Digit(At(after, 1)) || At(after, 3) != ':' || !Digit(At(after, 4))) {
+      return false;
+    }
+    hour = first;
+    minute = NumberAt(after + 1);
+    second = NumberAt(after + 4);
+    dated = false;
+    searchStart = anchor;
+  } else if (*after == '/') {
+    if (!Digit(At(after, 1))) return false;
+    const char* monthEnd = nullptr;
+    const int32_t number = Number(after + 1, monthEnd);
+    field = monthEnd;
+    while (*field != '\0' && !Digit(*field)) ++field;
+    if (*field == '\0') return false;
+    if (number < 1 || number > 12)
+      month = -1;
+    else
+      month = number - 1;
+  } else if (*after == ' ') {
+    field = after + 1;
+    while (*field != '\0' && !Digit(*field)) ++field;
+    if (*field == '\0') return false;
+  } else {
+    return false;
+  }
+  if (dated) {
+    if (!Digit(At(field, 0)) || At(field, 2) != ':' || !Digit(At(field, 3)) ||
+        At(field, 5) != ':' || !Digit(At(field, 6))) {
+      return false;
+    }
+    hour = NumberAt(field);
+    minute = NumberAt(field + 3);
+    second = NumberAt(field + 6);
+  }
+  if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 ||
+      second > 59) {
+    return false;
+  }
+  if (dated) {
+    if (*after == ' ') month = MonthNamed(anchor + 3);
+    if (month < 0) return false;
+  }
+  stamp = last;
+  if (dated) {
+    stamp.year = today.year - 1900 - (month > today.month - 1 ? 1 : 0);
+    stamp.month = month;
+    stamp.day = first;
+  }
+  stamp.hour = hour;
+  stamp.minute = minute;
+  stamp.second = second;
+  text = nullptr;
+  for (const char* p = searchStart; *p != '\0'; ++p) {
+    if (!BlankOrTab(*p)) continue;
+    while (BlankOrTab(*p)) ++p;
+    text = p;
+    break;
+  }
+  return true;
+}
+
+}  // namespace plain
+
 void ScanOneLog(Run& run, AllSlots& model, const Formats& formats,
                 const std::string& path, const uint8_t* data, size_t size) {
   CheckBlockScans(data, size);
@@ -435,6 +567,7 @@ void ScanOneLog(Run& run, AllSlots& model, const Formats& formats,
 
     const Interval open = run.account.OpenInterval;
     const LogTime first = run.scan.FirstStamp;
+    const LogTime before = run.scan.LastStamp;
     LogTime layoutStamp;
     size_t textAt = 0;
     const bool byLayout =
@@ -463,6 +596,32 @@ void ScanOneLog(Run& run, AllSlots& model, const Formats& formats,
       FUZZ_CHECK(now.event == want,
                  "layout line %zu: event %d, expected %d (text at %zu)", index,
                  now.event, want, textAt);
+      reported = true;
+    } else if (line[0] == '\0' || std::strncmp(line + 1, "-----", 5) != 0) {
+      // Not a header, and no configured layout reads it: the built-in
+      // layouts decide, and where the event text begins with them.
+      LogTime stamp;
+      const char* text = nullptr;
+      const bool stamped =
+          plain::BuiltInStamp(before, *run.clock.fixed, line, stamp, text);
+      FUZZ_CHECK(last == (stamped ? stamp : before),
+                 "line %zu read as %d/%d/%d %d:%d:%d, expected %d/%d/%d "
+                 "%d:%d:%d",
+                 index, last.year, last.month, last.day, last.hour, last.minute,
+                 last.second, stamp.year, stamp.month, stamp.day, stamp.hour,
+                 stamp.minute, stamp.second);
+      int32_t want = open.event;
+      if (stamped && text != nullptr &&
+          !BeforeCutoff(last, run.settings.CutoffDate)) {
+        const int32_t pattern =
+            fuzz::ExpectedPattern(run.tables, open.event, text);
+        if (pattern >= 0) {
+          want = run.tables.Patterns[static_cast<size_t>(pattern)].event;
+        }
+      }
+      FUZZ_CHECK(now.event == want,
+                 "line %zu: event %d, expected %d (text at %td)", index,
+                 now.event, want, text != nullptr ? text - line : -1);
       reported = true;
     }
     CheckStamp(last, "LastStamp");
