@@ -11,14 +11,13 @@
 
 #include "driver/line_reader.h"
 
-#include <immintrin.h>
-
 #include <algorithm>
-#include <bit>
 #include <cassert>
 #include <cerrno>
 #include <cinttypes>
 #include <cstring>
+
+#include "driver/block_scan.h"
 
 namespace quendrax {
 
@@ -27,20 +26,14 @@ namespace {
 constexpr char LineFeed = '\n';
 constexpr char CarriageReturn = '\r';
 constexpr char CtrlZ = '\x1a';
-constexpr int32_t WordBytes = 64;  // bytes covered by one bitmap word
+constexpr int32_t WordBytes = ScanWordBytes;
 
-using Masks = FeedMap;
+}  // namespace
 
-// Bits 0..n-1 set, for the last, partial word of a block.
-uint64_t LowBits(int32_t n) {
-  return n >= WordBytes ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
-}
-
-// The plain twin of the vector scans below, and the one used where no
-// vector unit is known: bit i of word w of `feeds` for a line feed at
-// 64 w + i, of `strips` for a CR or Ctrl-Z. Returns true if any of the
-// latter was found.
-bool ScanScalar(const char* data, int32_t size, Masks& feeds, Masks& strips) {
+// The plain twin of the vector scans, and the one used where no vector unit
+// is known.
+bool ScanBlockPlain(const char* data, int32_t size, FeedMap& feeds,
+                    FeedMap& strips) {
   uint64_t any = 0;
   for (int32_t w = 0; w * WordBytes < size; ++w) {
     const int32_t n = std::min(WordBytes, size - w * WordBytes);
@@ -58,89 +51,12 @@ bool ScanScalar(const char* data, int32_t size, Masks& feeds, Masks& strips) {
   return any != 0;
 }
 
-// Sixteen bytes at a time, the x86-64 baseline. The loads of the last word
-// may run past `size` (the buffer has room); the bits of those bytes are
-// cleared.
-__attribute__((target("sse2"))) bool ScanSse2(const char* data, int32_t size,
-                                              Masks& feeds, Masks& strips) {
-  const __m128i lf = _mm_set1_epi8(LineFeed);
-  const __m128i cr = _mm_set1_epi8(CarriageReturn);
-  const __m128i z = _mm_set1_epi8(CtrlZ);
-  uint64_t any = 0;
-  for (int32_t w = 0; w * WordBytes < size; ++w) {
-    const char* word = data + w * WordBytes;
-    uint64_t f = 0;
-    uint64_t s = 0;
-    for (int k = 0; k < 4; ++k) {
-      const __m128i v =
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(word + 16 * k));
-      const uint64_t fk =
-          static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
-      const uint64_t sk = static_cast<uint16_t>(_mm_movemask_epi8(
-          _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, z))));
-      f |= fk << (16 * k);
-      s |= sk << (16 * k);
-    }
-    const uint64_t valid = LowBits(size - w * WordBytes);
-    feeds[static_cast<size_t>(w)] = f & valid;
-    strips[static_cast<size_t>(w)] = s & valid;
-    any |= s & valid;
-  }
-  return any != 0;
-}
-
-// Thirty-two bytes at a time, where the processor has AVX2.
-__attribute__((target("avx2"))) bool ScanAvx2(const char* data, int32_t size,
-                                              Masks& feeds, Masks& strips) {
-  const __m256i lf = _mm256_set1_epi8(LineFeed);
-  const __m256i cr = _mm256_set1_epi8(CarriageReturn);
-  const __m256i z = _mm256_set1_epi8(CtrlZ);
-  uint64_t any = 0;
-  for (int32_t w = 0; w * WordBytes < size; ++w) {
-    const char* word = data + w * WordBytes;
-    const __m256i lo =
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(word));
-    const __m256i hi =
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(word + 32));
-    const uint64_t f =
-        static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(lo, lf))) |
-        uint64_t{static_cast<uint32_t>(
-            _mm256_movemask_epi8(_mm256_cmpeq_epi8(hi, lf)))}
-            << 32;
-    const uint64_t s =
-        static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(
-            _mm256_cmpeq_epi8(lo, cr), _mm256_cmpeq_epi8(lo, z)))) |
-        uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(
-            _mm256_cmpeq_epi8(hi, cr), _mm256_cmpeq_epi8(hi, z))))}
-            << 32;
-    const uint64_t valid = LowBits(size - w * WordBytes);
-    feeds[static_cast<size_t>(w)] = f & valid;
-    strips[static_cast<size_t>(w)] = s & valid;
-    any |= s & valid;
-  }
-  return any != 0;
-}
-
-bool ScanBlock(VectorUnit unit, const char* data, int32_t size, Masks& feeds,
-               Masks& strips) {
-  switch (unit) {
-    case VectorUnit::Avx2:
-      return ScanAvx2(data, size, feeds, strips);
-    case VectorUnit::Sse2:
-      return ScanSse2(data, size, feeds, strips);
-    case VectorUnit::Scalar:
-      break;
-  }
-  return ScanScalar(data, size, feeds, strips);
-}
-
-// Moves the kept bytes of a block together, in place; returns their count.
 // A word without a stripped byte moves as a whole (or not at all while
 // nothing has been dropped yet). In a word with one, every byte is stored
 // and the output advances only past the kept ones: no branch per byte, as
 // in a CR LF file nearly every word has a CR. The output never overtakes
 // the input, so no byte is overwritten before it is read.
-int32_t CompactScalar(char* data, int32_t size, const Masks& strips) {
+int32_t CompactBlockPlain(char* data, int32_t size, const FeedMap& strips) {
   int32_t out = 0;
   for (int32_t w = 0; w * WordBytes < size; ++w) {
     const int32_t from = w * WordBytes;
@@ -159,98 +75,7 @@ int32_t CompactScalar(char* data, int32_t size, const Masks& strips) {
   return out;
 }
 
-// For each byte of set bits of a word's strip mask (a byte to drop), the
-// places of the kept bytes in order, then 0x80, which PSHUFB makes zero.
-constexpr std::array<uint64_t, 256> KeepShuffles = [] {
-  std::array<uint64_t, 256> table{};
-  for (uint32_t drop = 0; drop < 256; ++drop) {
-    uint64_t shuffle = 0;
-    int out = 0;
-    for (int i = 0; i < 8; ++i) {
-      if ((drop >> i & 1) == 0) shuffle |= uint64_t(i) << (8 * out++);
-    }
-    for (; out < 8; ++out) shuffle |= uint64_t{0x80} << (8 * out);
-    table[drop] = shuffle;
-  }
-  return table;
-}();
-
-// The same compaction eight bytes at a time where the processor has SSSE3
-// (every one with AVX2 does): PSHUFB moves an eight-byte group's kept bytes
-// to its front, which are stored at once, and the output advances by their
-// count. The store writes eight bytes however many are kept; the output
-// never overtakes the input, so it never reaches a group not yet loaded.
-// Bytes past `size` in the last word count as dropped.
-__attribute__((target("avx2,popcnt"))) int32_t CompactAvx2(
-    char* data, int32_t size, const Masks& strips) {
-  int32_t out = 0;
-  for (int32_t w = 0; w * WordBytes < size; ++w) {
-    const int32_t from = w * WordBytes;
-    const uint64_t s = strips[static_cast<size_t>(w)] | ~LowBits(size - from);
-    if (s == 0 && out == from) {
-      out += WordBytes;
-      continue;
-    }
-    for (int32_t g = 0; g < 8; ++g) {
-      const uint32_t drop = static_cast<uint8_t>(s >> (8 * g));
-      const __m128i group = _mm_loadl_epi64(
-          reinterpret_cast<const __m128i*>(data + from + 8 * g));
-      const __m128i shuffle = _mm_loadl_epi64(
-          reinterpret_cast<const __m128i*>(&KeepShuffles[drop]));
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(data + out),
-                       _mm_shuffle_epi8(group, shuffle));
-      out += 8 - std::popcount(drop);
-    }
-  }
-  return out;
-}
-
-int32_t CompactBlock(VectorUnit unit, char* data, int32_t size,
-                     const Masks& strips) {
-  if (unit == VectorUnit::Avx2) return CompactAvx2(data, size, strips);
-  return CompactScalar(data, size, strips);
-}
-
-// Lists the offsets of the line feeds of a block's bitmap in order, and
-// returns their count. Four entries are written per word whatever it holds
-// (those past its own line feeds are overwritten by the next word's, or
-// lie in the list's spare entries), so that the common word with up to
-// four line feeds takes no branch per line feed; only a word of more, lines
-// shorter than 16 bytes, loops. The top bit keeps each count defined once
-// the word's own bits are used up.
-inline __attribute__((always_inline)) int32_t ListFeedsBody(
-    const FeedMap& feeds, int32_t size, uint16_t* list) {
-  constexpr uint64_t Top = uint64_t{1} << 63;
-  int32_t count = 0;
-  for (int32_t w = 0; w * WordBytes < size; ++w) {
-    uint64_t bits = feeds[static_cast<size_t>(w)];
-    const int32_t inWord = std::popcount(bits);
-    const auto base = static_cast<uint16_t>(w * WordBytes);
-    uint16_t* out = list + count;
-    for (int32_t k = 0; k < 4; ++k) {
-      out[k] = static_cast<uint16_t>(base + std::countr_zero(bits | Top));
-      bits &= bits - 1;
-    }
-    for (int32_t k = 4; k < inWord; ++k) {
-      out[k] = static_cast<uint16_t>(base + std::countr_zero(bits));
-      bits &= bits - 1;
-    }
-    count += inWord;
-  }
-  return count;
-}
-
-// The same with the processor's own bit count, where it has one.
-__attribute__((target("popcnt,bmi"))) int32_t ListFeedsFast(
-    const FeedMap& feeds, int32_t size, uint16_t* list) {
-  return ListFeedsBody(feeds, size, list);
-}
-
-int32_t ListFeeds(VectorUnit unit, const FeedMap& feeds, int32_t size,
-                  uint16_t* list) {
-  if (unit == VectorUnit::Avx2) return ListFeedsFast(feeds, size, list);
-  return ListFeedsBody(feeds, size, list);
-}
+namespace {
 
 void PrintProgress(LineReader& reader, int64_t position) {
   const InputFile& input = *reader.input;
@@ -349,16 +174,10 @@ int32_t TakeNextFeed(LineReader& reader) {
 
 }  // namespace
 
-VectorUnit DetectVectorUnit() {
-  if (__builtin_cpu_supports("avx2")) return VectorUnit::Avx2;
-  if (__builtin_cpu_supports("sse2")) return VectorUnit::Sse2;
-  return VectorUnit::Scalar;
-}
-
 int32_t PrepareBlock(VectorUnit unit, char* data, int32_t size,
                      FeedMap& feeds) {
   assert(size >= 0 && size <= BlockSize);
-  Masks strips;
+  FeedMap strips;
   int32_t kept = size;
   if (ScanBlock(unit, data, size, feeds, strips)) {
     kept = CompactBlock(unit, data, size, strips);

@@ -1,0 +1,73 @@
+// The three steps of the block scan that vector units speed up: finding the
+// line feeds and the bytes to strip (CR, Ctrl-Z), compacting a block without
+// the latter, and listing the line feeds' offsets. Each takes the unit to
+// use; the results are the same for every unit. The build chooses one of two
+// files for the processor it targets: block_scan_x86.cc, with SSE2 and AVX2
+// code chosen at run time, or block_scan_generic.cc, the plain code alone.
+// The plain kernels live in line_reader.cc and serve both.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+#include "driver/line_reader.h"
+
+namespace quendrax {
+
+inline constexpr int32_t ScanWordBytes = 64;  // bytes covered by a map word
+
+// Bits 0..n-1 set, for the last, partial word of a block.
+inline uint64_t LowBits(int32_t n) {
+  return n >= ScanWordBytes ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
+}
+
+// Sets bit i of word w of `feeds` for a line feed at 64 w + i of the `size`
+// bytes at `data`, and of `strips` for a CR or Ctrl-Z; true if any of the
+// latter was found. The vector units may load up to the next multiple of 64.
+bool ScanBlock(VectorUnit unit, const char* data, int32_t size, FeedMap& feeds,
+               FeedMap& strips);
+bool ScanBlockPlain(const char* data, int32_t size, FeedMap& feeds,
+                    FeedMap& strips);
+
+// Moves the bytes of `data` not marked in `strips` together, in place, and
+// returns their count. The vector units may overwrite bytes past the kept
+// ones, up to the next multiple of 64 after `size`.
+int32_t CompactBlock(VectorUnit unit, char* data, int32_t size,
+                     const FeedMap& strips);
+int32_t CompactBlockPlain(char* data, int32_t size, const FeedMap& strips);
+
+// Lists the offsets of the line feeds of a block's bitmap in order, and
+// returns their count. `list` needs four spare entries after the count.
+int32_t ListFeeds(VectorUnit unit, const FeedMap& feeds, int32_t size,
+                  uint16_t* list);
+
+// The listing itself, inline so that each unit's file compiles it with the
+// bit instructions it may use. Four entries are written per word whatever it
+// holds (those past its own line feeds are overwritten by the next word's,
+// or lie in the list's spare entries), so that the common word with up to
+// four line feeds takes no branch per line feed; only a word of more, lines
+// shorter than 16 bytes, loops. The top bit keeps each count defined once
+// the word's own bits are used up.
+inline __attribute__((always_inline)) int32_t ListFeedsBody(
+    const FeedMap& feeds, int32_t size, uint16_t* list) {
+  constexpr uint64_t Top = uint64_t{1} << 63;
+  int32_t count = 0;
+  for (int32_t w = 0; w * ScanWordBytes < size; ++w) {
+    uint64_t bits = feeds[static_cast<size_t>(w)];
+    const int32_t inWord = std::popcount(bits);
+    const auto base = static_cast<uint16_t>(w * ScanWordBytes);
+    uint16_t* out = list + count;
+    for (int32_t k = 0; k < 4; ++k) {
+      out[k] = static_cast<uint16_t>(base + std::countr_zero(bits | Top));
+      bits &= bits - 1;
+    }
+    for (int32_t k = 4; k < inWord; ++k) {
+      out[k] = static_cast<uint16_t>(base + std::countr_zero(bits));
+      bits &= bits - 1;
+    }
+    count += inWord;
+  }
+  return count;
+}
+
+}  // namespace quendrax
