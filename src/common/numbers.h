@@ -26,7 +26,21 @@ inline const char* SkipSpaceAndSign(const char* p, bool& negative) {
 // ReadDecimal there, without the white space and sign it never meets in a
 // timestamp. Returns the position after the last digit.
 inline const char* ReadDigits(const char* p, int32_t& value) {
-  int64_t magnitude = *p++ - '0';
+  // The fields of a timestamp have one or two digits: they take no loop.
+  // Each byte is looked at only after the one before it was a digit, so
+  // none past the terminator is read.
+  const int32_t first = *p - '0';
+  if (!IsDigit(p[1])) {
+    value = first;
+    return p + 1;
+  }
+  const int32_t two = first * 10 + (p[1] - '0');
+  if (!IsDigit(p[2])) {
+    value = two;
+    return p + 2;
+  }
+  p += 2;
+  int64_t magnitude = two;
   for (; IsDigit(*p); ++p) {
     if (magnitude <= INT32_MAX) magnitude = magnitude * 10 + (*p - '0');
   }
