@@ -59,12 +59,31 @@ static_assert(EveryMonthHasItsSlot());
 
 // The month whose three-letter name stands at `p` (letters in any case,
 // other bytes exactly), or -1. The caller guarantees three characters.
+// Every byte of a month key is a lower-case letter, and the only bytes
+// that give one when bit 5 is set are that letter and its capital: so the
+// three bytes with bit 5 set equal a key exactly when they match it
+// without regard to case, and no byte needs a test of its own.
 int32_t MatchMonth(const char* p) {
-  const uint32_t key = MonthKey(p);
+  const uint32_t key =
+      (static_cast<uint32_t>(static_cast<uint8_t>(p[0])) |
+       static_cast<uint32_t>(static_cast<uint8_t>(p[1])) << 8 |
+       static_cast<uint32_t>(static_cast<uint8_t>(p[2])) << 16) |
+      0x202020u;
   const int32_t month = MonthBySlot[MonthSlot(key)];
   return month >= 0 && MonthKeys[static_cast<size_t>(month)] == key ? month
                                                                     : -1;
 }
+
+constexpr bool MonthKeysAreLowerCaseLetters() {
+  for (uint32_t key : MonthKeys) {
+    for (int i = 0; i < 3; ++i) {
+      const uint32_t byte = key >> (8 * i) & 0xFF;
+      if (byte < 'a' || byte > 'z') return false;
+    }
+  }
+  return true;
+}
+static_assert(MonthKeysAreLowerCaseLetters());
 
 bool HasCharacters(const char* p, int count) {
   for (int i = 0; i < count; ++i) {
@@ -96,8 +115,18 @@ int32_t HeaderYear(const char* p) {
   return -1;
 }
 
+// The bytes that the search for a digit passes over: all but the digits
+// and the terminator, so that each byte costs one lookup.
+constexpr std::array<bool, 256> PassedBeforeDigit = [] {
+  std::array<bool, 256> passed{};
+  passed.fill(true);
+  passed[0] = false;
+  for (int c = '0'; c <= '9'; ++c) passed[static_cast<size_t>(c)] = false;
+  return passed;
+}();
+
 const char* SkipToDigit(const char* p) {
-  while (*p != '\0' && !IsDigit(*p)) ++p;
+  while (PassedBeforeDigit[static_cast<uint8_t>(*p)]) ++p;
   return p;
 }
 
