@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
-#include <cinttypes>
 #include <cstring>
 
 #include "driver/block_scan.h"
@@ -87,7 +86,21 @@ void PrintProgress(LineReader& reader, int64_t position) {
     percent = static_cast<uint64_t>(position) * 100 /
               static_cast<uint64_t>(input.length);
   }
-  std::fprintf(reader.progressOut, "\b\b\b%02" PRIu64 "%%", percent);
+  // Three backspaces, the percentage in at least two digits and a percent
+  // sign, as "\b\b\b%02u%%" would print them, but without the format
+  // interpreter, which cost more than the rest of a block's bookkeeping.
+  char text[3 + 20 + 2];
+  char* end = text + sizeof text - 1;
+  *end = '\0';
+  char* p = end;
+  *--p = '%';
+  do {
+    *--p = static_cast<char>('0' + percent % 10);
+    percent /= 10;
+  } while (percent != 0);
+  if (end - p < 3) *--p = '0';  // at least two digits
+  for (int i = 0; i < 3; ++i) *--p = '\b';
+  std::fputs(p, reader.progressOut);
   FlushProgress(reader);
 }
 
