@@ -6,15 +6,16 @@
 #   bench/compare.sh OLD_BINARY NEW_BINARY [--size MIB]
 #
 # The cases: the normal, short-line and decades logs of bench/run.sh (the
-# last with /l-1), the normal log through a pipe, two logs with /w8-18, a
-# log whose last block is all carriage returns, and every example log with
+# decades log with /l-1), its binkd log with bench/binkd.cfg and its layout
+# line, the normal log through a pipe, two logs with /w8-18, a log whose
+# last block is all carriage returns, and every example log with
 # quendrax.cfg and with its own examples/<mailer>.cfg. Logs are generated
 # (or reused) in $BENCH_DIR (default /tmp/quendrax-bench). Prints one line
 # per case and exits non-zero if any case differs.
 set -euo pipefail
 export LC_ALL=C
 
-[[ $# -ge 2 ]] || { sed -n '2,14s/^# \{0,1\}//p' "$0"; exit 2; }
+[[ $# -ge 2 ]] || { sed -n '2,15s/^# \{0,1\}//p' "$0"; exit 2; }
 old=$(realpath "$1")
 new=$(realpath "$2")
 shift 2
@@ -37,6 +38,7 @@ source "$repo/bench/common.sh"
 normal=$logs/$(log_in "$logs" normal "$size")
 short=$logs/$(log_in "$logs" short "$size")
 decades=$logs/$(log_in "$logs" decades "$size")
+binkd=$logs/$(log_in "$logs" binkd "$size")
 second=$logs/$(log_in "$logs" short 16)
 # A log ending in a block of nothing but carriage returns, and a CR LF log
 # whose line ends fall on block edges.
@@ -79,11 +81,13 @@ cfg=$repo/bench/quendrax.cfg
 ln -sf "$normal" "$work/normal.log"
 ln -sf "$short" "$work/short.log"
 ln -sf "$decades" "$work/decades.log"
+ln -sf "$binkd" "$work/binkd.log"
 ln -sf "$second" "$work/second.log"
 ln -sf /dev/stdin "$work/stdin.log"
 compare "normal" "$cfg" "" ../normal.log
 compare "short" "$cfg" "" ../short.log
 compare "decades /l-1" "$cfg" "" /l-1 ../decades.log
+compare "binkd, its layout line" "$repo/bench/binkd.cfg" "" ../binkd.log
 compare "normal through a pipe" "$cfg" "$normal" ../stdin.log
 compare "two logs /w8-18" "$cfg" "" /w8-18 ../normal.log ../second.log
 compare "trailing CR block, CR LF log" "$cfg" "" ../odd.log ../crlf.log
