@@ -179,7 +179,21 @@ TEST(ScanLogLine, TimeOnlyShapes) {
 TEST(ScanLogLine, DatedLayoutShapes) {
   const Case cases[] = {
       {"20 sEP 14:23:45 text\n", Earlier, {96, 8, 20, 14, 23, 45}, "text\n"},
+      {"20 SEP 14:23:45 text\n", Earlier, {96, 8, 20, 14, 23, 45}, "text\n"},
       {"20 Sex 14:23:45 text\n", Earlier, Earlier, nullptr},
+      // Bytes that are no letters match only themselves, the high bit too.
+      {"20 S\xc5p 14:23:45 text\n", Earlier, Earlier, nullptr},
+      {"20 Se\xf0 14:23:45 text\n", Earlier, Earlier, nullptr},
+      {"20 Se\x10 14:23:45 text\n", Earlier, Earlier, nullptr},
+      // The seconds run over all their digits.
+      {"20 Sep 14:23:045 text\n", Earlier, {96, 8, 20, 14, 23, 45}, "text\n"},
+      {"20 Sep 14:23:0000000000045 text\n",
+       Earlier,
+       {96, 8, 20, 14, 23, 45},
+       "text\n"},
+      {"20 Sep 14:23:99999999999 text\n", Earlier, Earlier, nullptr},
+      {"020 Sep 14:23:45 text\n", Earlier, Earlier, nullptr},
+      {"20/009 14:23:45 text\n", Earlier, {96, 8, 20, 14, 23, 45}, "text\n"},
       // Only a blank after the day selects the month-name layout.
       {"20\tSep 14:23:45 text\n", Earlier, Earlier, nullptr},
       // The places after the hour's and minute's first digits are not
