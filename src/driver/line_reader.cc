@@ -247,6 +247,25 @@ int32_t NextByte(LineReader& reader) {
 
 const char* NextLine(LineReader& reader) {
   RestoreSaved(reader);
+  // Nearly every line ends in the current block at its next line feed: it
+  // is handed out in place after one step along the list. (After the end
+  // of the input `fill` is 0, so the test fails there too.) The rest, and
+  // an entry that NextByte has moved past, take the loop below.
+  if (reader.pos < reader.fill && reader.nextFeed < reader.feedCount) {
+    const int32_t feed = reader.blockStart +
+                         reader.feedList[static_cast<size_t>(reader.nextFeed)];
+    if (feed >= reader.pos) {
+      ++reader.nextFeed;
+      const int32_t kept = std::min(feed + 1 - reader.pos, MaxLineLength);
+      char* start = reader.block.data() + reader.pos;
+      reader.savedAt = reader.pos + kept;
+      reader.savedByte = start[kept];
+      start[kept] = '\0';
+      reader.lineLength = kept;
+      reader.pos = feed + 1;
+      return start;
+    }
+  }
   char* line = reader.LineBuffer.data();
   int32_t length = 0;
   for (;;) {
