@@ -64,6 +64,33 @@ std::string WithLineSlack(const std::string& line) {
 
 void TempDir::OpenToEveryone() const { fs::permissions(path_, fs::perms::all); }
 
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    end = end == std::string::npos ? text.size() : end + 1;
+    lines.push_back(text.substr(start, end - start));
+    start = end;
+  }
+  return lines;
+}
+
+std::vector<std::string> LegendOf(const std::string& chart) {
+  std::vector<std::string> legend;
+  size_t lineStart = 0;
+  while (lineStart < chart.size()) {
+    size_t lineEnd = chart.find("\r\n", lineStart);
+    if (lineEnd == std::string::npos) lineEnd = chart.size();
+    const std::string line = chart.substr(lineStart, lineEnd - lineStart);
+    if (line.size() > 57 && (line[56] == '\xB3' || line[56] == '\xC5')) {
+      legend.push_back(line.substr(57));
+    }
+    lineStart = lineEnd + 2;
+  }
+  return legend;
+}
+
 std::string ReadFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return "<missing>";

@@ -45,6 +45,26 @@ bool FileExists(const std::string& path);
 // zero, by the spare bytes (LineSlack) that the matcher may read.
 std::string WithLineSlack(const std::string& line);
 
+// The usage text as the program prints it, without the error line.
+inline constexpr const char* UsageText =
+    "Quendrax ver 0.6   Sep 20 1996\n"
+    "(c) The Quendrax authors. Freeware, use at your own risk.\n"
+    "Usage: quendrax [<switches>] <logfile> [<logfile> ...]\n"
+    "See quendrax.cfg example\n"
+    "  Switches:\n"
+    "/lN     - ignore events more then N houres (default 23, -1 to disable)\n"
+    "          (use if your date can jumps);\n"
+    "/wBB-EE - set work time for your BBS from BB to EE hours;\n"
+    "/dNN    - calculate statistics only for last NN days (from today).\n";
+
+// The lines of `text`, each with its line feed, as the reader hands them on
+// (the last one without, when the text does not end in one).
+std::vector<std::string> LinesOf(const std::string& text);
+
+// The legend of a chart in ReportAsc, row by row: what follows the right
+// axis (0xB3 or 0xC5 at place 56) on each row line of a 48-cell chart.
+std::vector<std::string> LegendOf(const std::string& chart);
+
 // The system's text for a folder opened or created as if it were a file:
 // "Is a directory" on POSIX systems, "Permission denied" on Windows.
 extern const char* const FolderAsFileReason;

@@ -12,17 +12,7 @@ namespace quendrax {
 namespace {
 
 TEST(Usage, PrintsTheTextWithTheErrorLineOnlyWhenAFileWasNamed) {
-  const std::string text =
-      "Quendrax ver 0.6   Sep 20 1996\n"
-      "(c) The Quendrax authors. Freeware, use at your own risk.\n"
-      "Usage: quendrax [<switches>] <logfile> [<logfile> ...]\n"
-      "See quendrax.cfg example\n"
-      "  Switches:\n"
-      "/lN     - ignore events more then N houres (default 23, -1 to "
-      "disable)\n"
-      "          (use if your date can jumps);\n"
-      "/wBB-EE - set work time for your BBS from BB to EE hours;\n"
-      "/dNN    - calculate statistics only for last NN days (from today).\n";
+  const std::string text = test::UsageText;
   struct Case {
     bool anyFileNamed;
     std::string expected;

@@ -22,16 +22,7 @@ namespace fs = std::filesystem;
 constexpr const char* Config = "* 0E Call CONNECT\n";
 constexpr const char* NothingCounted = "Can't find any valid log-file!\n";
 
-const std::string Usage =
-    "Quendrax ver 0.6   Sep 20 1996\n"
-    "(c) The Quendrax authors. Freeware, use at your own risk.\n"
-    "Usage: quendrax [<switches>] <logfile> [<logfile> ...]\n"
-    "See quendrax.cfg example\n"
-    "  Switches:\n"
-    "/lN     - ignore events more then N houres (default 23, -1 to disable)\n"
-    "          (use if your date can jumps);\n"
-    "/wBB-EE - set work time for your BBS from BB to EE hours;\n"
-    "/dNN    - calculate statistics only for last NN days (from today).\n";
+const std::string Usage = test::UsageText;
 const std::string NoFilesUsage = "ERROR: No files found!\n\n" + Usage;
 
 std::string Incorrect(const std::string& arg) {

@@ -58,21 +58,7 @@ TEST(ExampleCharts, EachMailerConfigurationChartsItsLog) {
         test::RunProgramIn(dir, c.logs, "2026-12-22 12:00:00");
     ASSERT_EQ(result.exitCode, 0) << result.out;
     const std::string chart = test::ReadFile(dir.File("quendrax.asc"));
-    // The legend stands after the right axis: collect what follows it.
-    std::vector<std::string> legend;
-    size_t lineStart = 0;
-    while (lineStart < chart.size()) {
-      size_t lineEnd = chart.find("\r\n", lineStart);
-      if (lineEnd == std::string::npos) lineEnd = chart.size();
-      const std::string line = chart.substr(lineStart, lineEnd - lineStart);
-      // A row line has its right axis (0xB3 or 0xC5) at place 56 and the
-      // legend text, if any, after it.
-      if (line.size() > 57 && (line[56] == '\xB3' || line[56] == '\xC5')) {
-        legend.push_back(line.substr(57));
-      }
-      lineStart = lineEnd + 2;
-    }
-    EXPECT_EQ(legend, c.legend);
+    EXPECT_EQ(test::LegendOf(chart), c.legend);
   }
 }
 

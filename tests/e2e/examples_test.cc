@@ -134,18 +134,7 @@ const ExampleLog Binkley = {"examples/binkley.log", &BinkleyReported};
 const ExampleLog FrontDoor = {"examples/frontdoor.log", &FrontDoorReported};
 const ExampleLog Maximus = {"examples/maximus.log", &MaximusReported};
 
-// The lines of a file, each with its line feed, as the reader hands them on.
-std::vector<std::string> LinesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    end = end == std::string::npos ? text.size() : end + 1;
-    lines.push_back(text.substr(start, end - start));
-    start = end;
-  }
-  return lines;
-}
+using test::LinesOf;
 
 int32_t MonthIndex(const std::string& name) {
   static const char* const names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",

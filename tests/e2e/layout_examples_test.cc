@@ -433,18 +433,7 @@ std::string Source(const std::string& path) {
   return test::ReadFile(std::string(QUENDRAX_SOURCE_DIR) + "/" + path);
 }
 
-// The lines of a file, each with its line feed, as the reader hands them on.
-std::vector<std::string> LinesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    end = end == std::string::npos ? text.size() : end + 1;
-    lines.push_back(text.substr(start, end - start));
-    start = end;
-  }
-  return lines;
-}
+using test::LinesOf;
 
 int32_t EventNamed(const EventTables& tables, const std::string& name) {
   for (int32_t i = 0; i < tables.EventCount; ++i) {
@@ -526,22 +515,7 @@ TEST(LayoutExamples, EveryLineIsReadAsWritten) {
   }
 }
 
-// The legend that follows the right axis of a chart, line by line.
-std::vector<std::string> LegendOf(const std::string& chart) {
-  std::vector<std::string> legend;
-  size_t lineStart = 0;
-  while (lineStart < chart.size()) {
-    size_t lineEnd = chart.find("\r\n", lineStart);
-    if (lineEnd == std::string::npos) lineEnd = chart.size();
-    const std::string line = chart.substr(lineStart, lineEnd - lineStart);
-    // A row line has its right axis (0xB3 or 0xC5) at place 56.
-    if (line.size() > 57 && (line[56] == '\xB3' || line[56] == '\xC5')) {
-      legend.push_back(line.substr(57));
-    }
-    lineStart = lineEnd + 2;
-  }
-  return legend;
-}
+using test::LegendOf;
 
 TEST(LayoutExamples, EachConfigurationChartsItsLog) {
   for (const Example& e : Examples()) {

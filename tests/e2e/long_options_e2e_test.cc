@@ -27,16 +27,7 @@ constexpr const char* CallLog =
 constexpr const char* NothingCounted = "Can't find any valid log-file!\n";
 constexpr const char* FakeDate = "2026-12-24 12:00:00";
 
-const std::string Usage =
-    "Quendrax ver 0.6   Sep 20 1996\n"
-    "(c) The Quendrax authors. Freeware, use at your own risk.\n"
-    "Usage: quendrax [<switches>] <logfile> [<logfile> ...]\n"
-    "See quendrax.cfg example\n"
-    "  Switches:\n"
-    "/lN     - ignore events more then N houres (default 23, -1 to disable)\n"
-    "          (use if your date can jumps);\n"
-    "/wBB-EE - set work time for your BBS from BB to EE hours;\n"
-    "/dNN    - calculate statistics only for last NN days (from today).\n";
+const std::string Usage = test::UsageText;
 
 const std::string Help =
     Usage +
