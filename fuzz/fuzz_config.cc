@@ -115,7 +115,7 @@ void CheckMatching(const EventTables& tables) {
       for (int32_t open : openEvents) {
         const int32_t expected =
             fuzz::ExpectedPattern(tables, open, text.c_str());
-        const int32_t chosen = ChoosePattern(tables, index, open, text.c_str());
+        const int32_t chosen = ChoosePattern(index, open, text.c_str());
         FUZZ_CHECK(chosen == expected,
                    "ChoosePattern chose %d, expected %d, open event %d, "
                    "pattern %d",
@@ -125,8 +125,7 @@ void CheckMatching(const EventTables& tables) {
         std::string padded = text;
         padded.append(LineSlack + 1, '\0');
         padded.replace(text.size() + 1, LineSlack, LineSlack, 'x');
-        const int32_t inLine =
-            ChoosePatternInLine(tables, index, open, padded.c_str());
+        const int32_t inLine = ChoosePatternInLine(index, open, padded.c_str());
         FUZZ_CHECK(inLine == expected,
                    "ChoosePatternInLine chose %d, expected %d, open event "
                    "%d, pattern %d",

@@ -264,14 +264,14 @@ bool CheckMatching(const EventTables& tables, const PatternIndex& index,
     const char* text = p + 1;
     if (*text == ' ' || *text == '\t') continue;
     const int32_t expected = fuzz::ExpectedPattern(tables, openEvent, text);
-    const int32_t chosen = ChoosePattern(tables, index, openEvent, text);
+    const int32_t chosen = ChoosePattern(index, openEvent, text);
     FUZZ_CHECK(chosen == expected,
                "ChoosePattern chose %d, expected %d, open event %d, text "
                "\"%s\"",
                chosen, expected, openEvent, text);
     // The line came from the reader, so it has the slack that the walk
     // four places at a time and the word compare rely on.
-    const int32_t inLine = ChoosePatternInLine(tables, index, openEvent, text);
+    const int32_t inLine = ChoosePatternInLine(index, openEvent, text);
     FUZZ_CHECK(inLine == expected,
                "ChoosePatternInLine chose %d, expected %d, open event %d, "
                "text \"%s\"",
@@ -331,8 +331,7 @@ Run& ConfiguredRun() {
                r->tables.EventCount, r->tables.PatternCount);
     // The matching must see the patterns: a target that never changes
     // event would pass every check and test nothing.
-    FUZZ_CHECK(ChoosePattern(r->tables, r->patternIndex, NoEvent,
-                             "CONNECT 2400\n") == 4,
+    FUZZ_CHECK(ChoosePattern(r->patternIndex, NoEvent, "CONNECT 2400\n") == 4,
                "the configured patterns are not matched");
     return r;
   }();

@@ -25,6 +25,42 @@ const char* const FolderAsFileReason = "Is a directory";
 
 std::FILE* TempStream() { return std::tmpfile(); }
 
+namespace {
+
+// In a child process: gives up root for the user nobody. False when that
+// fails (the child then exits with 126).
+bool BecomeNobody() {
+  return setgroups(0, nullptr) == 0 && setgid(NobodyId) == 0 &&
+         setuid(NobodyId) == 0 && geteuid() == NobodyId;
+}
+
+// Waits for `child` and takes its exit code and what it wrote to `out`,
+// which is closed. `dropped`: the child was to switch to nobody, and exit
+// code 126 says it could not.
+ProgramResult Collect(pid_t child, std::FILE* out, const std::string& what,
+                      bool dropped) {
+  ProgramResult result;
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child) {
+    ADD_FAILURE() << "could not run " << what;
+    std::fclose(out);
+    return result;
+  }
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (dropped) {
+    EXPECT_NE(result.exitCode, 126) << "could not switch to the user nobody";
+  }
+  std::rewind(out);
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) {
+    result.out.append(buffer, n);
+  }
+  std::fclose(out);
+  return result;
+}
+
+}  // namespace
+
 ProgramResult RunCommand(const Command& command) {
   std::vector<std::string> words;
   std::string asanOptions;
@@ -69,10 +105,7 @@ ProgramResult RunCommand(const Command& command) {
       close(feed[0]);
       close(feed[1]);
     }
-    if (drop && (setgroups(0, nullptr) != 0 || setgid(NobodyId) != 0 ||
-                 setuid(NobodyId) != 0 || geteuid() != NobodyId)) {
-      _exit(126);
-    }
+    if (drop && !BecomeNobody()) _exit(126);
     if (!asanOptions.empty()) setenv("ASAN_OPTIONS", asanOptions.c_str(), 1);
     if (command.fakeDate.empty()) {
       execv(command.program.c_str(), argv.data());
@@ -94,23 +127,7 @@ ProgramResult RunCommand(const Command& command) {
     close(feed[1]);
     std::signal(SIGPIPE, previous);
   }
-  int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child) {
-    ADD_FAILURE() << "could not run " << command.program;
-    std::fclose(out);
-    return result;
-  }
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  if (drop) {
-    EXPECT_NE(result.exitCode, 126) << "could not switch to the user nobody";
-  }
-  std::rewind(out);
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) {
-    result.out.append(buffer, n);
-  }
-  std::fclose(out);
-  return result;
+  return Collect(child, out, command.program, drop);
 }
 
 ProgramResult InChildAsNobody(const std::function<ProgramResult()>& work) {
@@ -123,32 +140,14 @@ ProgramResult InChildAsNobody(const std::function<ProgramResult()>& work) {
   std::fflush(nullptr);
   const pid_t child = fork();
   if (child == 0) {
-    if (geteuid() == 0 &&
-        (setgroups(0, nullptr) != 0 || setgid(NobodyId) != 0 ||
-         setuid(NobodyId) != 0 || geteuid() != NobodyId)) {
-      _exit(126);
-    }
+    if (geteuid() == 0 && !BecomeNobody()) _exit(126);
     const ProgramResult done = work();
     const bool written = std::fwrite(done.out.data(), 1, done.out.size(),
                                      out) == done.out.size() &&
                          std::fflush(out) == 0;
     _exit(written ? done.exitCode & 0xFF : 127);
   }
-  int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child) {
-    ADD_FAILURE() << "could not run the child";
-    std::fclose(out);
-    return result;
-  }
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  EXPECT_NE(result.exitCode, 126) << "could not switch to the user nobody";
-  std::rewind(out);
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) {
-    result.out.append(buffer, n);
-  }
-  std::fclose(out);
-  return result;
+  return Collect(child, out, "the child", true);
 }
 
 ProgramResult RunProgramIn(const TempDir& dir,

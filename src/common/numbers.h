@@ -1,6 +1,7 @@
-// Number reading shared by the switches, the configuration and the log scan.
-// Both readers behave like the C library's formatted input (%d and %x) but
-// can never overflow: decimal values saturate, hexadecimal ones wrap.
+// Number reading shared by the switches, the configuration and the log scan,
+// and the classes of characters they and the line readers test. Both readers
+// behave like the C library's formatted input (%d and %x) but can never
+// overflow: decimal values saturate, hexadecimal ones wrap.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,10 @@ namespace quendrax {
 inline bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// True for the bytes that separate the words of a configuration or log
+// line: the blank and the tab.
+inline bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 
 // Skips the white space and the one optional sign before a number; tells
 // whether the sign was '-'.

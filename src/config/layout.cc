@@ -5,6 +5,8 @@
 
 #include "config/layout.h"
 
+#include "common/numbers.h"
+
 namespace quendrax {
 
 namespace {
@@ -21,7 +23,6 @@ enum Field : uint32_t {
   Hour12Mark = 1u << 8,  // the hour is %I
 };
 
-bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 bool EndsFormat(char c) { return c == '\0' || c == '\n'; }
 
 struct Compiler {

@@ -19,7 +19,6 @@ namespace quendrax {
 
 namespace {
 
-bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 bool EndsToken(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 bool IsHexDigit(char c) {

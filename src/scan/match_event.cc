@@ -12,7 +12,7 @@ namespace quendrax {
 void MatchEvent(Run& run, const char* text) {
   Interval& open = run.account.OpenInterval;
   const int32_t chosen =
-      ChoosePatternInLine(run.tables, run.patternIndex, open.event, text);
+      ChoosePatternInLine(run.patternIndex, open.event, text);
   if (chosen < 0) return;
   run.scan.LastLine.pattern = static_cast<int16_t>(chosen);
   const int32_t event = run.tables.Patterns[static_cast<size_t>(chosen)].event;

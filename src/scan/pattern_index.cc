@@ -76,9 +76,8 @@ void IndexPatterns(const EventTables& tables, PatternIndex& index) {
   }
 }
 
-int32_t ChoosePattern(const EventTables& tables, const PatternIndex& index,
-                      int32_t openEvent, const char* text) {
-  (void)tables;
+int32_t ChoosePattern(const PatternIndex& index, int32_t openEvent,
+                      const char* text) {
   PatternSet alive = Eligible(index, openEvent);
   PatternSet longest = 0;
   // A zero byte is at no place of any fragment: the text's end empties the
@@ -91,10 +90,8 @@ int32_t ChoosePattern(const EventTables& tables, const PatternIndex& index,
   return Lowest(longest);
 }
 
-int32_t ChoosePatternInLine(const EventTables& tables,
-                            const PatternIndex& index, int32_t openEvent,
+int32_t ChoosePatternInLine(const PatternIndex& index, int32_t openEvent,
                             const char* text) {
-  (void)tables;
   PatternSet alive = Eligible(index, openEvent);
   PatternSet longest = 0;
   // Four places per test of the set: the lookups of the four bytes do not

@@ -3,7 +3,7 @@
 //
 //   PatternIndex index;
 //   IndexPatterns(tables, index);
-//   int32_t chosen = ChoosePattern(tables, index, openEvent, text);
+//   int32_t chosen = ChoosePattern(index, openEvent, text);
 //
 // The patterns are matched all at once, bit-parallel: pattern p is bit p of
 // a 64-bit set. Walking the text from its start, the set of patterns still
@@ -53,16 +53,15 @@ void IndexPatterns(const EventTables& tables, PatternIndex& index);
 // that graph character); the earliest among equally long ones. -1 when none
 // is chosen. Exactly what a walk over the table in order would choose.
 // Reads no byte after the terminating zero.
-int32_t ChoosePattern(const EventTables& tables, const PatternIndex& index,
-                      int32_t openEvent, const char* text);
+int32_t ChoosePattern(const PatternIndex& index, int32_t openEvent,
+                      const char* text);
 
 // ChoosePattern for a `text` that is followed, after its terminating zero,
 // by at least seven readable bytes (LineSlack; whatever they hold): the walk
 // takes four places at a time, and once a single pattern is left compares
 // the rest of it eight bytes at a time; it reads up to seven bytes past the
 // zero.
-int32_t ChoosePatternInLine(const EventTables& tables,
-                            const PatternIndex& index, int32_t openEvent,
+int32_t ChoosePatternInLine(const PatternIndex& index, int32_t openEvent,
                             const char* text);
 
 }  // namespace quendrax

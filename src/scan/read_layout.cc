@@ -5,39 +5,21 @@
 
 #include "scan/read_layout.h"
 
-#include <array>
 #include <cstddef>
+
+#include "common/numbers.h"
+#include "scan/month_name.h"
 
 namespace quendrax {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
-
-uint32_t LowerAscii(char c) {
-  const auto byte = static_cast<uint8_t>(c);
-  return (byte >= 'A' && byte <= 'Z') ? byte - 'A' + 'a' : byte;
+// True if the line has three characters at `p`, as a name needs.
+bool HasThree(const char* p) {
+  return p[0] != '\0' && p[1] != '\0' && p[2] != '\0';
 }
 
-// The three bytes at `p`, letters in lower case, as one word; 0 when the
-// line ends before three bytes, which no name's word is.
-uint32_t NameKey(const char* p) {
-  if (p[0] == '\0' || p[1] == '\0' || p[2] == '\0') return 0;
-  return LowerAscii(p[0]) | LowerAscii(p[1]) << 8 | LowerAscii(p[2]) << 16;
-}
-
-constexpr uint32_t Key(const char (&name)[4]) {
-  return static_cast<uint32_t>(name[0]) | static_cast<uint32_t>(name[1]) << 8 |
-         static_cast<uint32_t>(name[2]) << 16;
-}
-
-constexpr std::array<uint32_t, 12> MonthKeys = {
-    Key("jan"), Key("feb"), Key("mar"), Key("apr"), Key("may"), Key("jun"),
-    Key("jul"), Key("aug"), Key("sep"), Key("oct"), Key("nov"), Key("dec")};
-constexpr std::array<uint32_t, 7> WeekdayKeys = {
-    Key("sun"), Key("mon"), Key("tue"), Key("wed"),
-    Key("thu"), Key("fri"), Key("sat")};
+bool IsLetter(char c, char lower) { return c == lower || c == lower - 32; }
 
 // Reads `least` to `most` digits at `p` (greedily), moving `p` past them.
 // False when fewer than `least` are there.
@@ -92,16 +74,12 @@ bool ReadLayout(const Layout& layout, const char* line, StampReading& reading) {
         }
         month = value - 1;
         break;
-      case PieceKind::MonthName: {
-        const uint32_t key = NameKey(p);
-        month = -1;
-        for (size_t m = 0; m < MonthKeys.size(); ++m) {
-          if (MonthKeys[m] == key) month = static_cast<int32_t>(m);
-        }
+      case PieceKind::MonthName:
+        if (!HasThree(p)) return false;
+        month = MatchMonth(p);
         if (month < 0) return false;
         p += 3;
         break;
-      }
       case PieceKind::Year2:
         if (!ReadField(p, 2, 2, value)) return false;
         year = value < 80 ? value + 100 : value;
@@ -126,22 +104,16 @@ bool ReadLayout(const Layout& layout, const char* line, StampReading& reading) {
       case PieceKind::Second:
         if (!ReadField(p, 2, 2, second) || second > 59) return false;
         break;
-      case PieceKind::AmPm: {
-        const uint32_t letter = LowerAscii(*p);
-        if (letter != 'a' && letter != 'p') return false;
-        pm = letter == 'p';
+      case PieceKind::AmPm:
+        pm = IsLetter(*p, 'p');
+        if (!pm && !IsLetter(*p, 'a')) return false;
         ++p;
-        if (LowerAscii(*p) == 'm') ++p;
+        if (IsLetter(*p, 'm')) ++p;
         break;
-      }
-      case PieceKind::Weekday: {
-        const uint32_t key = NameKey(p);
-        bool known = false;
-        for (uint32_t weekday : WeekdayKeys) known |= weekday == key;
-        if (!known) return false;
+      case PieceKind::Weekday:
+        if (!HasThree(p) || !IsWeekdayName(p)) return false;
         p += 3;
         break;
-      }
       case PieceKind::Fraction:
         if (!IsDigit(*p)) return false;
         while (IsDigit(*p)) ++p;

@@ -11,79 +11,13 @@
 #include "common/numbers.h"
 #include "driver/run.h"
 #include "scan/match_event.h"
+#include "scan/month_name.h"
 #include "scan/read_layout.h"
 #include "scan/stamp_reading.h"
 
 namespace quendrax {
 
 namespace {
-
-constexpr uint32_t LowerAscii(char c) {
-  const auto byte = static_cast<uint8_t>(c);
-  return (byte >= 'A' && byte <= 'Z') ? byte - 'A' + 'a' : byte;
-}
-
-// Three characters, letters in lower case, as one word.
-constexpr uint32_t MonthKey(const char* p) {
-  return LowerAscii(p[0]) | LowerAscii(p[1]) << 8 | LowerAscii(p[2]) << 16;
-}
-
-constexpr std::array<uint32_t, 12> MonthKeys = [] {
-  std::array<uint32_t, 12> keys{};
-  for (size_t m = 0; m < 12; ++m) keys[m] = MonthKey(MonthNames[m]);
-  return keys;
-}();
-
-// A hash that puts the twelve month keys into sixteen slots without a
-// collision, so that one comparison decides.
-constexpr size_t MonthSlot(uint32_t key) { return ((key * 284u) >> 20) & 15u; }
-
-constexpr std::array<int8_t, 16> MonthBySlot = [] {
-  std::array<int8_t, 16> months{};
-  months.fill(-1);
-  for (size_t m = 0; m < 12; ++m) {
-    months[MonthSlot(MonthKeys[m])] = static_cast<int8_t>(m);
-  }
-  return months;
-}();
-
-constexpr bool EveryMonthHasItsSlot() {
-  for (size_t m = 0; m < 12; ++m) {
-    if (MonthBySlot[MonthSlot(MonthKeys[m])] != static_cast<int8_t>(m)) {
-      return false;
-    }
-  }
-  return true;
-}
-static_assert(EveryMonthHasItsSlot());
-
-// The month whose three-letter name stands at `p` (letters in any case,
-// other bytes exactly), or -1. The caller guarantees three characters.
-// Every byte of a month key is a lower-case letter, and the only bytes
-// that give one when bit 5 is set are that letter and its capital: so the
-// three bytes with bit 5 set equal a key exactly when they match it
-// without regard to case, and no byte needs a test of its own.
-int32_t MatchMonth(const char* p) {
-  const uint32_t key =
-      (static_cast<uint32_t>(static_cast<uint8_t>(p[0])) |
-       static_cast<uint32_t>(static_cast<uint8_t>(p[1])) << 8 |
-       static_cast<uint32_t>(static_cast<uint8_t>(p[2])) << 16) |
-      0x202020u;
-  const int32_t month = MonthBySlot[MonthSlot(key)];
-  return month >= 0 && MonthKeys[static_cast<size_t>(month)] == key ? month
-                                                                    : -1;
-}
-
-constexpr bool MonthKeysAreLowerCaseLetters() {
-  for (uint32_t key : MonthKeys) {
-    for (int i = 0; i < 3; ++i) {
-      const uint32_t byte = key >> (8 * i) & 0xFF;
-      if (byte < 'a' || byte > 'z') return false;
-    }
-  }
-  return true;
-}
-static_assert(MonthKeysAreLowerCaseLetters());
 
 bool HasCharacters(const char* p, int count) {
   for (int i = 0; i < count; ++i) {
@@ -179,8 +113,6 @@ const char* ReadTimeField(const char* p, TimeOfDay& t) {
   const char* end = ReadDigits(p + 6, t.second);
   return InRange(t) ? end : nullptr;
 }
-
-bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 
 bool IsBeforeCutoff(const LogTime& t, const CutoffDay& cutoff) {
   if (t.year != cutoff.year) return t.year < cutoff.year;

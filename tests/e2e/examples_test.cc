@@ -272,8 +272,8 @@ void ScanExamples(const Case& c) {
       }
       // The event that the line's own text reports with the interval that
       // was open before it, so that a line repeating the open event counts.
-      const int32_t chosen = ChoosePattern(
-          tables, run.patternIndex, before.event, line.c_str() + textStart);
+      const int32_t chosen = ChoosePattern(run.patternIndex, before.event,
+                                           line.c_str() + textStart);
       const int32_t got =
           chosen < 0 ? NoEvent
                      : tables.Patterns[static_cast<size_t>(chosen)].event;

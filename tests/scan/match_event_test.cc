@@ -190,8 +190,7 @@ TEST(ChoosePattern, LongestEligibleAtTheStart) {
     auto run = std::make_unique<quendrax::Run>();
     Configure(run->tables, c.patterns);
     IndexPatterns(run->tables, run->patternIndex);
-    EXPECT_EQ(ChoosePattern(run->tables, run->patternIndex, c.openEvent,
-                            c.text.c_str()),
+    EXPECT_EQ(ChoosePattern(run->patternIndex, c.openEvent, c.text.c_str()),
               c.expected)
         << c.label;
   }
@@ -272,12 +271,10 @@ TEST(ChoosePattern, InLineTheSameAsByteByByte) {
     IndexPatterns(run->tables, run->patternIndex);
     ASSERT_EQ(c.after.size(), static_cast<size_t>(LineSlack)) << c.label;
     const std::string line = c.text + '\0' + c.after;
-    EXPECT_EQ(ChoosePattern(run->tables, run->patternIndex, c.openEvent,
-                            line.c_str()),
+    EXPECT_EQ(ChoosePattern(run->patternIndex, c.openEvent, line.c_str()),
               c.expected)
         << c.label;
-    EXPECT_EQ(ChoosePatternInLine(run->tables, run->patternIndex, c.openEvent,
-                                  line.c_str()),
+    EXPECT_EQ(ChoosePatternInLine(run->patternIndex, c.openEvent, line.c_str()),
               c.expected)
         << c.label;
   }
@@ -311,9 +308,8 @@ TEST(ChoosePattern, AllSixtyFourPatternsTakePart) {
     Configure(run->tables, c.patterns);
     run->tables.PatternCount = c.patternCount;
     IndexPatterns(run->tables, run->patternIndex);
-    EXPECT_EQ(
-        ChoosePattern(run->tables, run->patternIndex, NoEvent, c.text.c_str()),
-        c.expected)
+    EXPECT_EQ(ChoosePattern(run->patternIndex, NoEvent, c.text.c_str()),
+              c.expected)
         << c.label;
   }
 }
