@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "common/byte_words.h"
 #include "common/calendar.h"
 #include "common/numbers.h"
 #include "driver/run.h"
@@ -100,10 +101,48 @@ int32_t ShortNumber(const char* p) {
   return IsDigit(p[1]) ? (p[0] - '0') * 10 + (p[1] - '0') : p[0] - '0';
 }
 
+// The places of the colons in a clock "14:23:45" read as one word, and
+// those of its digits.
+constexpr uint64_t ClockColons = 0x0000FF0000FF0000u;
+constexpr uint64_t ClockDigits = ~ClockColons;
+
+// True if the word holds a clock of two digits to each field: "14:23:45".
+// Nearly every timestamp is written so; one test of the word stands for
+// the eight of the bytes. A digit is a byte 0x30..0x39: its high half is 3,
+// and adding 6 leaves it so (a byte of 0x30..0x3F never carries).
+bool IsClockWord(uint64_t word) {
+  constexpr uint64_t HighHalves = 0xF0F0F0F0F0F0F0F0u;
+  const uint64_t colons = (word ^ (EveryByte * ':')) & ClockColons;
+  const uint64_t threes = (word & HighHalves) ^ (EveryByte * 0x30);
+  const uint64_t nines =
+      (((word + EveryByte * 6) & HighHalves) ^ (EveryByte * 0x30)) &
+      ClockDigits;
+  return (colons | threes | nines) == 0;
+}
+
+// The hours, minutes and seconds of a clock word. Less '0' each byte holds
+// its digit (a colon 10); ten times a byte plus the next one fits in the
+// byte, so each field's value stands in the byte of its first digit.
+void ReadClockWord(uint64_t word, TimeOfDay& t) {
+  const uint64_t digits = word - EveryByte * '0';
+  const uint64_t pairs = digits * 10 + (digits >> 8);
+  t.hour = static_cast<int32_t>(pairs & 0xFF);
+  t.minute = static_cast<int32_t>(pairs >> 24 & 0xFF);
+  t.second = static_cast<int32_t>(pairs >> 48 & 0xFF);
+}
+
 // The "hh:mm:ss" field of the dated layouts, starting at its first digit:
 // digits at 0, 3 and 6, colons at 2 and 5. Returns the end of its seconds,
 // or nullptr when the field does not fit or is out of range.
 const char* ReadTimeField(const char* p, TimeOfDay& t) {
+  // The common clock of two digits each, followed by no further digit:
+  // the word at the first digit reads no more than seven bytes past the
+  // terminator, and the byte after it lies in the line when the word holds
+  // no terminator.
+  if (const uint64_t word = LoadWord(p); IsClockWord(word) && !IsDigit(p[8])) {
+    ReadClockWord(word, t);
+    return InRange(t) ? p + 8 : nullptr;
+  }
   if (p[1] == '\0' || p[2] != ':' || !IsDigit(p[3]) || p[4] == '\0' ||
       p[5] != ':' || !IsDigit(p[6])) {
     return nullptr;
@@ -186,6 +225,21 @@ bool ReadBuiltInStamp(const LogTime& last, const char* line,
                       StampReading& reading) {
   const char* anchor = SkipToDigit(line);
   if (*anchor == '\0') return false;
+  TimeOfDay& time = reading.time;
+  // The common time-only line, "14:23:45" at the anchor and no digit after
+  // it, in one test: what the rows below make of it, a time field whose
+  // open place holds a digit.
+  if (const uint64_t word = LoadWord(anchor);
+      anchor != line && IsClockWord(word) && !IsDigit(anchor[8])) {
+    if (last.year == -1) return false;
+    ReadClockWord(word, time);
+    reading.searchFrom = anchor;
+    reading.fieldStart = anchor;
+    reading.fieldEnd = anchor + 8;
+    reading.open = {nullptr, nullptr};
+    reading.dated = false;
+    return InRange(time);
+  }
   int32_t first = 0;
   const char* after = ReadDigits(anchor, first);
   const BuiltInLayout* layout = BuiltInLayoutFor(*after);
@@ -193,7 +247,6 @@ bool ReadBuiltInStamp(const LogTime& last, const char* line,
   if (layout == nullptr) return false;
   reading.searchFrom = anchor + layout->textSearchFrom;
 
-  TimeOfDay& time = reading.time;
   const char* timeField = nullptr;
   switch (layout->date) {
     case DateField::None:

@@ -176,6 +176,49 @@ TEST(ScanLogLine, TimeOnlyShapes) {
   RunCases(std::begin(cases), std::end(cases));
 }
 
+// A clock of two digits to each field is read as one word; bytes next to
+// the digits and the colon in the code table, and high bytes whose low half
+// is a digit, at each place of it, must leave the line to the rules of the
+// byte-by-byte reading.
+TEST(ScanLogLine, ClockWordBytes) {
+  const LogTime At142345 = {96, 8, 20, 14, 23, 45};
+  const Case cases[] = {
+      // Time-only, the clock at the line's start and after a flag.
+      {"14:23:45 x\n", Sep20, At142345, "x\n"},
+      {"> 14:23:45 x\n", Sep20, At142345, "x\n"},
+      // '/' and ':' at a digit place: the first number ends there.
+      {"/4:23:45 x\n", Sep20, {96, 8, 20, 4, 23, 45}, "x\n"},
+      {"> 1/:23:45 x\n", Earlier, Earlier, nullptr},
+      {"> 14:/3:45 x\n", Earlier, Earlier, nullptr},
+      {"> 14:2/:45 x\n", Sep20, {96, 8, 20, 14, 2, 45}, "x\n"},
+      {"> 14:2::45 x\n", Sep20, {96, 8, 20, 14, 2, 45}, "x\n"},
+      {"> 14:23:/5 x\n", Earlier, Earlier, nullptr},
+      {"> 14:23:4: x\n", Sep20, {96, 8, 20, 14, 23, 4}, "x\n"},
+      // ';' and '9' at a colon place.
+      {"> 14;23:45 x\n", Earlier, Earlier, nullptr},
+      {"> 14:23;45 x\n", Earlier, Earlier, nullptr},
+      {"> 14:23945 x\n", Earlier, Earlier, nullptr},
+      // 0xB4 has a digit's low half.
+      {"> 14:2\xb4:45 x\n", Sep20, {96, 8, 20, 14, 2, 45}, "x\n"},
+      {"> 14:23:4\xb5 x\n", Sep20, {96, 8, 20, 14, 23, 4}, "x\n"},
+      // Out of range in each field, and a seconds field that goes on.
+      {"> 24:00:00 x\n", Earlier, Earlier, nullptr},
+      {"> 23:60:00 x\n", Earlier, Earlier, nullptr},
+      {"> 23:59:60 x\n", Earlier, Earlier, nullptr},
+      {"> 23:59:590 x\n", Earlier, Earlier, nullptr},
+      {"> 23:59:59\n", Sep20, {96, 8, 20, 23, 59, 59}, nullptr},
+      // The same in the time field of a dated line.
+      {"20 Sep 14:23:45 x\n", Earlier, At142345, "x\n"},
+      {"20 Sep 14:2/:45 x\n", Earlier, {96, 8, 20, 14, 2, 45}, "x\n"},
+      {"20/09 14:23:4: x\n", Earlier, {96, 8, 20, 14, 23, 4}, "x\n"},
+      {"20 Sep 14;23:45 x\n", Earlier, Earlier, nullptr},
+      {"20 Sep 14:2\xb4:45 x\n", Earlier, {96, 8, 20, 14, 2, 45}, "x\n"},
+      {"20/09 23:59:60 x\n", Earlier, Earlier, nullptr},
+      {"20 Sep 23:59:590 x\n", Earlier, Earlier, nullptr},
+  };
+  RunCases(std::begin(cases), std::end(cases));
+}
+
 TEST(ScanLogLine, DatedLayoutShapes) {
   const Case cases[] = {
       {"20 sEP 14:23:45 text\n", Earlier, {96, 8, 20, 14, 23, 45}, "text\n"},
