@@ -1,13 +1,7 @@
-// Eight bytes of a line as one 64-bit word, and exact byte-wise tests on it
-// ("SIMD within a register"), so that a search looks at eight places per
-// step and the common shapes of a timestamp are tested at once. Byte i of
-// the text is byte i of the word from the low end on every processor, so a
-// test's lowest marked byte is the text's first.
-//
-// A test marks each byte of the word that passes by setting its top bit
-// (0x80) and leaves every other bit clear. The tests are exact: no carry
-// or borrow crosses from one byte to the next, so a byte after a match can
-// never be marked falsely, and the mark of any byte may be used.
+// Eight bytes of a line as one 64-bit word, so that a common shape (a
+// clock "14:23:45", a fragment's bytes) is tested at once instead of byte
+// by byte. Byte i of the text is byte i of the word from the low end on
+// every processor.
 #pragma once
 
 #include <bit>
@@ -16,12 +10,18 @@
 
 namespace quendrax {
 
+// A word with `c` in every byte is EveryByte * c.
 inline constexpr uint64_t EveryByte = 0x0101010101010101u;
-inline constexpr uint64_t TopBits = 0x8080808080808080u;
-inline constexpr uint64_t LowSevenBits = 0x7F7F7F7F7F7F7F7Fu;
 
 // The eight bytes at `p`, the first in the low byte. The caller guarantees
 // that all eight are readable.
+//
+// A word read over a byte that was stored a moment before (the terminator
+// that the reader writes after a line, or the byte it puts back at the
+// next line's start) waits until that store has reached the cache: the
+// processor cannot hand one byte store on to a wider read. Such words cost
+// more than the byte tests they replace, so they are read only away from
+// the line's first byte.
 inline uint64_t LoadWord(const char* p) {
   uint64_t word;
   std::memcpy(&word, p, sizeof word);
@@ -29,36 +29,6 @@ inline uint64_t LoadWord(const char* p) {
     word = __builtin_bswap64(word);
   }
   return word;
-}
-
-// The bytes that are zero.
-inline uint64_t ZeroBytes(uint64_t word) {
-  // A byte's low seven bits plus 0x7F reach its top bit unless all are
-  // clear; with the byte's own top bit that covers every non-zero byte,
-  // and the sum never carries out of the byte.
-  return ~(((word & LowSevenBits) + LowSevenBits) | word) & TopBits;
-}
-
-// The bytes equal to `c`.
-inline uint64_t BytesEqual(uint64_t word, char c) {
-  return ZeroBytes(word ^ (EveryByte * static_cast<uint8_t>(c)));
-}
-
-// The bytes '0' to '9'.
-inline uint64_t DigitBytes(uint64_t word) {
-  // With the top bit of each byte set first, subtracting 0x30 or 0x3A
-  // borrows from no neighbour; the top bit survives exactly for the low
-  // seven bits at or above the constant. A digit is at or above '0', below
-  // ':' and has its own top bit clear.
-  const uint64_t low = word & LowSevenBits;
-  const uint64_t fromZero = (low | TopBits) - EveryByte * '0';
-  const uint64_t fromColon = (low | TopBits) - EveryByte * ':';
-  return fromZero & ~fromColon & ~word & TopBits;
-}
-
-// The place (0..7) of the first marked byte; `marks` must not be 0.
-inline int32_t FirstMarked(uint64_t marks) {
-  return std::countr_zero(marks) >> 3;
 }
 
 }  // namespace quendrax
