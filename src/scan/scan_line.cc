@@ -101,24 +101,49 @@ int32_t ShortNumber(const char* p) {
   return IsDigit(p[1]) ? (p[0] - '0') * 10 + (p[1] - '0') : p[0] - '0';
 }
 
-// The places of the colons in a clock "14:23:45" read as one word, and
-// those of its digits.
-constexpr uint64_t ClockColons = 0x0000FF0000FF0000u;
-constexpr uint64_t ClockDigits = ~ClockColons;
+// Eight bytes that a common shape of timestamp gives, tested as one word:
+// the places that must hold a digit, and the bytes that must be exactly
+// as given; the other places may hold anything.
+struct WordShape {
+  uint64_t digits = 0;
+  uint64_t fixed = 0;
+  uint64_t bytes = 0;
+};
 
-// True if the word holds a clock of two digits to each field: "14:23:45".
-// Nearly every timestamp is written so; one test of the word stands for
-// the eight of the bytes. A digit is a byte 0x30..0x39: its high half is 3,
-// and adding 6 leaves it so (a byte of 0x30..0x3F never carries).
-bool IsClockWord(uint64_t word) {
-  constexpr uint64_t HighHalves = 0xF0F0F0F0F0F0F0F0u;
-  const uint64_t colons = (word ^ (EveryByte * ':')) & ClockColons;
-  const uint64_t threes = (word & HighHalves) ^ (EveryByte * 0x30);
-  const uint64_t nines =
-      (((word + EveryByte * 6) & HighHalves) ^ (EveryByte * 0x30)) &
-      ClockDigits;
-  return (colons | threes | nines) == 0;
+// The shape written out: 'd' for a digit, '?' for any byte, any other
+// byte for itself.
+consteval WordShape ShapeOf(const char (&text)[9]) {
+  WordShape shape;
+  for (int i = 0; i < 8; ++i) {
+    const uint64_t place = uint64_t{0xFF} << (8 * i);
+    if (text[i] == 'd') {
+      shape.digits |= place;
+    } else if (text[i] != '?') {
+      shape.fixed |= place;
+      shape.bytes |= uint64_t{static_cast<uint8_t>(text[i])} << (8 * i);
+    }
+  }
+  return shape;
 }
+
+// True if the word has the shape. A digit is a byte 0x30..0x39: its high
+// half is 3, and adding 6 leaves it so. Only the digit places take part in
+// the sum, and one of them that could carry into the next byte (0xFA and
+// above) fails the test of its high half anyway, so the test is exact.
+bool Fits(uint64_t word, const WordShape& shape) {
+  constexpr uint64_t HighHalves = 0xF0F0F0F0F0F0F0F0u;
+  constexpr uint64_t Threes = EveryByte * 0x30;
+  const uint64_t digits = word & shape.digits;
+  const uint64_t threes = ((digits & HighHalves) ^ Threes) & shape.digits;
+  const uint64_t nines =
+      (((digits + (EveryByte * 6 & shape.digits)) & HighHalves) ^ Threes) &
+      shape.digits;
+  const uint64_t fixed = (word & shape.fixed) ^ shape.bytes;
+  return (threes | nines | fixed) == 0;
+}
+
+// A clock of two digits to each field, as nearly every timestamp writes it.
+constexpr WordShape Clock = ShapeOf("dd:dd:dd");
 
 // The hours, minutes and seconds of a clock word. Less '0' each byte holds
 // its digit (a colon 10); ten times a byte plus the next one fits in the
@@ -139,7 +164,7 @@ const char* ReadTimeField(const char* p, TimeOfDay& t) {
   // the word at the first digit reads no more than seven bytes past the
   // terminator, and the byte after it lies in the line when the word holds
   // no terminator.
-  if (const uint64_t word = LoadWord(p); IsClockWord(word) && !IsDigit(p[8])) {
+  if (const uint64_t word = LoadWord(p); Fits(word, Clock) && !IsDigit(p[8])) {
     ReadClockWord(word, t);
     return InRange(t) ? p + 8 : nullptr;
   }
@@ -219,27 +244,73 @@ const BuiltInLayout* BuiltInLayoutFor(char follower) {
   return row >= 0 ? &BuiltInLayouts[static_cast<size_t>(row)] : nullptr;
 }
 
+// The common shapes of the three built-in layouts, with two digits to each
+// number: "14:23:45", "20 Sep 14:23:45" and "20/09 14:23:45" at the anchor,
+// followed by no further digit. Each is tested as one or two words and
+// read as the rows below would read it, to the same reading (the open
+// places of its time field hold digits, so none is left open). True when
+// one of them read the line; false leaves the line to the rows below,
+// which decide it (a clock out of range included).
+//
+// No word covers the line's first byte: the reader has just put it back
+// under the last line's terminator, and a word read over a byte store
+// that has not reached the cache waits for it. Each word is read only when
+// the bytes before it lie in the line.
+bool ReadCommonStamp(const LogTime& last, const char* line, const char* anchor,
+                     StampReading& reading) {
+  TimeOfDay& time = reading.time;
+  if (anchor != line) {
+    if (const uint64_t clock = LoadWord(anchor);
+        Fits(clock, Clock) && !IsDigit(anchor[8])) {
+      ReadClockWord(clock, time);
+      if (last.year == -1 || !InRange(time)) return false;
+      reading.searchFrom = anchor;
+      reading.fieldStart = anchor;
+      reading.fieldEnd = anchor + 8;
+      reading.open = {nullptr, nullptr};
+      reading.dated = false;
+      return true;
+    }
+  }
+  // The dated shapes from the day's second digit to the time's second.
+  constexpr WordShape NameDate = ShapeOf("d ??? dd");
+  constexpr WordShape NumberDate = ShapeOf("d/dd dd:");
+  const uint64_t date = LoadWord(anchor + 1);
+  const char* timeField = nullptr;
+  int32_t month = -1;
+  if (Fits(date, NameDate)) {
+    timeField = anchor + 7;
+    month = MatchMonth(anchor + 3);
+  } else if (Fits(date, NumberDate)) {
+    timeField = anchor + 6;
+    month = (anchor[3] - '0') * 10 + (anchor[4] - '0') - 1;
+    if (month > 11) month = -1;
+  } else {
+    return false;
+  }
+  // A month's name is three letters, so the time field lies in the line.
+  if (month < 0) return false;
+  const uint64_t clock = LoadWord(timeField);
+  if (!Fits(clock, Clock) || IsDigit(timeField[8])) return false;
+  ReadClockWord(clock, time);
+  if (!InRange(time)) return false;
+  reading.searchFrom = anchor + 8;
+  reading.fieldStart = timeField;
+  reading.fieldEnd = timeField + 8;
+  reading.open = {nullptr, nullptr};
+  reading.dated = true;
+  reading.day = (anchor[0] - '0') * 10 + (anchor[1] - '0');
+  reading.month = month;
+  return true;
+}
+
 // Reads the line with the built-in layout that its first number selects.
 // False when the line carries no timestamp of theirs.
 bool ReadBuiltInStamp(const LogTime& last, const char* line,
                       StampReading& reading) {
   const char* anchor = SkipToDigit(line);
   if (*anchor == '\0') return false;
-  TimeOfDay& time = reading.time;
-  // The common time-only line, "14:23:45" at the anchor and no digit after
-  // it, in one test: what the rows below make of it, a time field whose
-  // open place holds a digit.
-  if (const uint64_t word = LoadWord(anchor);
-      anchor != line && IsClockWord(word) && !IsDigit(anchor[8])) {
-    if (last.year == -1) return false;
-    ReadClockWord(word, time);
-    reading.searchFrom = anchor;
-    reading.fieldStart = anchor;
-    reading.fieldEnd = anchor + 8;
-    reading.open = {nullptr, nullptr};
-    reading.dated = false;
-    return InRange(time);
-  }
+  if (ReadCommonStamp(last, line, anchor, reading)) return true;
   int32_t first = 0;
   const char* after = ReadDigits(anchor, first);
   const BuiltInLayout* layout = BuiltInLayoutFor(*after);
@@ -247,6 +318,7 @@ bool ReadBuiltInStamp(const LogTime& last, const char* line,
   if (layout == nullptr) return false;
   reading.searchFrom = anchor + layout->textSearchFrom;
 
+  TimeOfDay& time = reading.time;
   const char* timeField = nullptr;
   switch (layout->date) {
     case DateField::None:

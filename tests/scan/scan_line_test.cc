@@ -176,11 +176,12 @@ TEST(ScanLogLine, TimeOnlyShapes) {
   RunCases(std::begin(cases), std::end(cases));
 }
 
-// A clock of two digits to each field is read as one word; bytes next to
-// the digits and the colon in the code table, and high bytes whose low half
-// is a digit, at each place of it, must leave the line to the rules of the
+// The common shapes ("14:23:45", "20 Sep 14:23:45", "20/09 14:23:45") are
+// read as words; bytes next to the digits and the colon in the code table,
+// high bytes whose low half is a digit, other separators and numbers of
+// other lengths, at each place, must leave the line to the rules of the
 // byte-by-byte reading.
-TEST(ScanLogLine, ClockWordBytes) {
+TEST(ScanLogLine, CommonShapesAndTheirNearMisses) {
   const LogTime At142345 = {96, 8, 20, 14, 23, 45};
   const Case cases[] = {
       // Time-only, the clock at the line's start and after a flag.
@@ -215,6 +216,21 @@ TEST(ScanLogLine, ClockWordBytes) {
       {"20 Sep 14:2\xb4:45 x\n", Earlier, {96, 8, 20, 14, 2, 45}, "x\n"},
       {"20/09 23:59:60 x\n", Earlier, Earlier, nullptr},
       {"20 Sep 23:59:590 x\n", Earlier, Earlier, nullptr},
+      // The dated shapes around the time field.
+      {"20 Sep 14:23:45.67 x\n", Earlier, At142345, "x\n"},
+      {"20 SEP 14:23:45 x\n", Earlier, At142345, "x\n"},
+      {"20 Sxp 14:23:45 x\n", Earlier, Earlier, nullptr},
+      {"20 Sep  14:23:45 x\n", Earlier, At142345, "x\n"},
+      {"20 Sep\t14:23:45 x\n", Earlier, At142345, "x\n"},
+      {"20 Se\n", Earlier, Earlier, nullptr},
+      {"+ 20/09 14:23:45 x\n", Earlier, At142345, "x\n"},
+      {"20/09\t14:23:45 x\n", Earlier, At142345, "x\n"},
+      {"20/9 14:23:45 x\n", Earlier, At142345, "x\n"},
+      {"20/00 14:23:45 x\n", Earlier, Earlier, nullptr},
+      {"20/13 14:23:45 x\n", Earlier, Earlier, nullptr},
+      {"20/12 14:23:45 x\n", Earlier, {95, 11, 20, 14, 23, 45}, "x\n"},
+      {"00/09 14:23:45 x\n", Earlier, {96, 8, 0, 14, 23, 45}, "x\n"},
+      {"20/09 14:23:45\n", Earlier, At142345, nullptr},
   };
   RunCases(std::begin(cases), std::end(cases));
 }
