@@ -66,15 +66,20 @@ static_assert(MonthKeysAreLowerCaseLetters());
 // the only bytes that give one when bit 5 is set are that letter and its
 // capital: so the three bytes with bit 5 set equal a key exactly when they
 // match it without regard to case, and no byte needs a test of its own.
-inline int32_t MatchMonth(const char* p) {
-  const uint32_t key =
-      (static_cast<uint32_t>(static_cast<uint8_t>(p[0])) |
-       static_cast<uint32_t>(static_cast<uint8_t>(p[1])) << 8 |
-       static_cast<uint32_t>(static_cast<uint8_t>(p[2])) << 16) |
-      0x202020u;
+//
+// MatchMonthKey takes the three bytes as a word already read, the first in
+// the low byte; the bits above them do not count.
+inline int32_t MatchMonthKey(uint32_t bytes) {
+  const uint32_t key = (bytes & 0xFFFFFFu) | 0x202020u;
   const int32_t month = MonthBySlot[MonthSlot(key)];
   return month >= 0 && MonthKeys[static_cast<size_t>(month)] == key ? month
                                                                     : -1;
+}
+
+inline int32_t MatchMonth(const char* p) {
+  return MatchMonthKey(static_cast<uint32_t>(static_cast<uint8_t>(p[0])) |
+                       static_cast<uint32_t>(static_cast<uint8_t>(p[1])) << 8 |
+                       static_cast<uint32_t>(static_cast<uint8_t>(p[2])) << 16);
 }
 
 // True if a weekday's name ("Sun" to "Sat") stands at `p`. The caller

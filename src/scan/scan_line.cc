@@ -247,8 +247,9 @@ const BuiltInLayout* BuiltInLayoutFor(char follower) {
 // The common shapes of the three built-in layouts, with two digits to each
 // number: "14:23:45", "20 Sep 14:23:45" and "20/09 14:23:45" at the anchor,
 // followed by no further digit. Each is tested as one or two words and
-// read as the rows below would read it, to the same reading (the open
-// places of its time field hold digits, so none is left open). True when
+// read as the rows below would read it. Their search for the blank before
+// the event text would start inside the time field, whose open places
+// hold digits: so it starts right after the field instead. True when
 // one of them read the line; false leaves the line to the rows below,
 // which decide it (a clock out of range included).
 //
@@ -264,10 +265,7 @@ bool ReadCommonStamp(const LogTime& last, const char* line, const char* anchor,
         Fits(clock, Clock) && !IsDigit(anchor[8])) {
       ReadClockWord(clock, time);
       if (last.year == -1 || !InRange(time)) return false;
-      reading.searchFrom = anchor;
-      reading.fieldStart = anchor;
-      reading.fieldEnd = anchor + 8;
-      reading.open = {nullptr, nullptr};
+      reading.searchFrom = anchor + 8;
       reading.dated = false;
       return true;
     }
@@ -280,7 +278,7 @@ bool ReadCommonStamp(const LogTime& last, const char* line, const char* anchor,
   int32_t month = -1;
   if (Fits(date, NameDate)) {
     timeField = anchor + 7;
-    month = MatchMonth(anchor + 3);
+    month = MatchMonthKey(static_cast<uint32_t>(date >> 16));
   } else if (Fits(date, NumberDate)) {
     timeField = anchor + 6;
     month = (anchor[3] - '0') * 10 + (anchor[4] - '0') - 1;
@@ -294,10 +292,7 @@ bool ReadCommonStamp(const LogTime& last, const char* line, const char* anchor,
   if (!Fits(clock, Clock) || IsDigit(timeField[8])) return false;
   ReadClockWord(clock, time);
   if (!InRange(time)) return false;
-  reading.searchFrom = anchor + 8;
-  reading.fieldStart = timeField;
-  reading.fieldEnd = timeField + 8;
-  reading.open = {nullptr, nullptr};
+  reading.searchFrom = timeField + 8;
   reading.dated = true;
   reading.day = (anchor[0] - '0') * 10 + (anchor[1] - '0');
   reading.month = month;
