@@ -348,29 +348,31 @@ void CheckBlockScans(const uint8_t* data, size_t size) {
         static_cast<int32_t>(std::min<size_t>(BlockSize, size - from));
     std::array<char, BlockSize + ReadPadding> plain{};
     std::memcpy(plain.data(), data + from, static_cast<size_t>(length));
-    FeedMap plainFeeds;
-    plainFeeds.fill(~uint64_t{0});
+    LineEnds plainEnds;
+    plainEnds.fill(0xFFFF);
     const int32_t kept =
-        PrepareBlock(VectorUnit::Scalar, plain.data(), length, plainFeeds);
-    for (VectorUnit unit : {VectorUnit::Sse2, VectorUnit::Avx2}) {
+        PrepareBlock(VectorUnit::Scalar, plain.data(), length, plainEnds);
+    for (VectorUnit unit :
+         {VectorUnit::Sse2, VectorUnit::Avx2, VectorUnit::Avx512}) {
       if (unit > best) continue;
       std::array<char, BlockSize + ReadPadding> vector{};
       // Whatever follows the block must not matter.
       std::memset(vector.data(), '\n', vector.size());
       std::memcpy(vector.data(), data + from, static_cast<size_t>(length));
-      FeedMap feeds;
-      feeds.fill(~uint64_t{0});
+      LineEnds ends;
+      ends.fill(0xFFFF);
       const int32_t vectorKept =
-          PrepareBlock(unit, vector.data(), length, feeds);
+          PrepareBlock(unit, vector.data(), length, ends);
       FUZZ_CHECK(
           vectorKept == kept && std::memcmp(vector.data(), plain.data(),
                                             static_cast<size_t>(kept)) == 0,
           "unit %d keeps other bytes of the block at %zu", int(unit), from);
-      const size_t words = (static_cast<size_t>(kept) + 63) / 64 + 1;
-      FUZZ_CHECK(
-          std::equal(feeds.begin(), feeds.begin() + words, plainFeeds.begin()),
-          "unit %d finds other line feeds in the block at %zu", int(unit),
-          from);
+      // Up to and including the list's closing 0.
+      const auto* last = std::find(plainEnds.begin(), plainEnds.end(), 0);
+      FUZZ_CHECK(last != plainEnds.end() &&
+                     std::equal(plainEnds.begin(), last + 1, ends.begin()),
+                 "unit %d finds other line feeds in the block at %zu",
+                 int(unit), from);
     }
   }
 }

@@ -1,12 +1,15 @@
 // The three steps of the block scan that vector units speed up: finding the
 // line feeds and the bytes to strip (CR, Ctrl-Z), compacting a block without
-// the latter, and listing the line feeds' offsets. Each takes the unit to
-// use; the results are the same for every unit. The build chooses one of two
-// files for the processor it targets: block_scan_x86.cc, with SSE2 and AVX2
-// code chosen at run time, or block_scan_generic.cc, the plain code alone.
-// The plain kernels live in line_reader.cc and serve both.
+// the latter, and listing the line ends. Each takes the unit to use; the
+// results are the same for every unit. The build chooses one of two files
+// for the processor it targets: block_scan_x86.cc, with SSE2, AVX2 and
+// AVX-512 code chosen at run time, or block_scan_generic.cc, the plain code
+// alone. Each defines PrepareBlock; the plain kernels and the three steps
+// one after another (PrepareBlockSteps) live in line_reader.cc and serve
+// both.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstdint>
 
@@ -15,6 +18,10 @@
 namespace quendrax {
 
 inline constexpr int32_t ScanWordBytes = 64;  // bytes covered by a map word
+
+// Line feeds (or bytes to strip) of a block: bit i of word w for the byte at
+// 64 w + i. The word after the block's last one is spare.
+using FeedMap = std::array<uint64_t, BlockSize / 64 + 1>;
 
 // Bits 0..n-1 set, for the last, partial word of a block.
 inline uint64_t LowBits(int32_t n) {
@@ -36,34 +43,45 @@ int32_t CompactBlock(VectorUnit unit, char* data, int32_t size,
                      const FeedMap& strips);
 int32_t CompactBlockPlain(char* data, int32_t size, const FeedMap& strips);
 
-// Lists the offsets of the line feeds of a block's bitmap in order, and
-// returns their count. `list` needs four spare entries after the count.
+// Lists the line ends (each line feed's offset plus one) of a block's
+// bitmap in order, and returns their count. `list` needs four spare entries
+// after the count.
 int32_t ListFeeds(VectorUnit unit, const FeedMap& feeds, int32_t size,
                   uint16_t* list);
+
+// PrepareBlock by the three steps with `unit`: the scan, and only where it
+// found a byte to strip the compaction and a second scan for the line feeds
+// that moved; then the listing.
+int32_t PrepareBlockSteps(VectorUnit unit, char* data, int32_t size,
+                          LineEnds& ends);
 
 // The listing itself, inline so that each unit's file compiles it with the
 // bit instructions it may use. Four entries are written per word whatever it
 // holds (those past its own line feeds are overwritten by the next word's,
 // or lie in the list's spare entries), so that the common word with up to
 // four line feeds takes no branch per line feed; only a word of more, lines
-// shorter than 16 bytes, loops. The top bit keeps each count defined once
-// the word's own bits are used up.
+// shorter than 16 bytes, loops. The four are spelled out, as not every
+// build unrolls the loop they would be. A count of a word whose bits are
+// used up is 64, which still fits an entry.
 inline __attribute__((always_inline)) int32_t ListFeedsBody(
     const FeedMap& feeds, int32_t size, uint16_t* list) {
-  constexpr uint64_t Top = uint64_t{1} << 63;
   int32_t count = 0;
   for (int32_t w = 0; w * ScanWordBytes < size; ++w) {
-    uint64_t bits = feeds[static_cast<size_t>(w)];
+    const uint64_t bits = feeds[static_cast<size_t>(w)];
     const int32_t inWord = std::popcount(bits);
-    const auto base = static_cast<uint16_t>(w * ScanWordBytes);
+    const int32_t base = w * ScanWordBytes + 1;
     uint16_t* out = list + count;
-    for (int32_t k = 0; k < 4; ++k) {
-      out[k] = static_cast<uint16_t>(base + std::countr_zero(bits | Top));
-      bits &= bits - 1;
-    }
+    const uint64_t bits1 = bits & (bits - 1);
+    const uint64_t bits2 = bits1 & (bits1 - 1);
+    const uint64_t bits3 = bits2 & (bits2 - 1);
+    out[0] = static_cast<uint16_t>(base + std::countr_zero(bits));
+    out[1] = static_cast<uint16_t>(base + std::countr_zero(bits1));
+    out[2] = static_cast<uint16_t>(base + std::countr_zero(bits2));
+    out[3] = static_cast<uint16_t>(base + std::countr_zero(bits3));
+    uint64_t rest = bits3 & (bits3 - 1);
     for (int32_t k = 4; k < inWord; ++k) {
-      out[k] = static_cast<uint16_t>(base + std::countr_zero(bits));
-      bits &= bits - 1;
+      out[k] = static_cast<uint16_t>(base + std::countr_zero(rest));
+      rest &= rest - 1;
     }
     count += inWord;
   }

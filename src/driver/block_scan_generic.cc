@@ -17,6 +17,11 @@ int32_t CompactBlock(VectorUnit /*unit*/, char* data, int32_t size,
   return CompactBlockPlain(data, size, strips);
 }
 
+int32_t PrepareBlock(VectorUnit unit, char* data, int32_t size,
+                     LineEnds& ends) {
+  return PrepareBlockSteps(unit, data, size, ends);
+}
+
 int32_t ListFeeds(VectorUnit /*unit*/, const FeedMap& feeds, int32_t size,
                   uint16_t* list) {
   return ListFeedsBody(feeds, size, list);

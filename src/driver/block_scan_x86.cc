@@ -1,11 +1,12 @@
 // The block scan on x86 processors: SSE2, which every x86-64 processor has,
-// and AVX2 where the processor has it, chosen at run time; the plain kernels
-// for VectorUnit::Scalar.
+// and AVX2 and AVX-512 where the processor has them, chosen at run time; the
+// plain kernels for VectorUnit::Scalar.
 
 #include <immintrin.h>
 
 #include <array>
 #include <bit>
+#include <cstdint>
 
 #include "driver/block_scan.h"
 
@@ -132,9 +133,74 @@ __attribute__((target("popcnt,bmi"))) int32_t ListFeedsFast(
   return ListFeedsBody(feeds, size, list);
 }
 
+// 1..64 as sixteen-bit lanes, two vectors: the end of a line whose line
+// feed is byte i of a word is i + 1 past the word's start.
+alignas(64) constexpr std::array<uint16_t, 64> EndInWord = [] {
+  std::array<uint16_t, 64> ends{};
+  for (int i = 0; i < 64; ++i) ends[size_t(i)] = static_cast<uint16_t>(i + 1);
+  return ends;
+}();
+
+// The whole block scan in one pass of 64-byte words where the processor has
+// AVX-512 VBMI2, instead of a scan, a compaction, a second scan of the moved
+// bytes and a listing. VPCOMPRESSB moves a word's kept bytes to the front of
+// a register, which is stored at the output whatever it holds: the output
+// never overtakes the input, so the store reaches no word not yet loaded,
+// and never passes the next multiple of 64. The line feeds are found in the
+// compacted word, where they stand, and VPCOMPRESSW turns them into line
+// ends (the output's offset plus 1..64, two vectors of 32), each vector
+// stored whole at the list's count, which then advances by the number of
+// ends it holds: no branch per line, nor per word with a CR. The register
+// forms of the compresses, because their memory forms are slow on some
+// processors. Bytes past `size` count as stripped; the zeros that the
+// compress fills in are no line feeds.
+__attribute__((target("avx512f,avx512bw,avx512vbmi2,popcnt"))) int32_t
+PrepareAvx512(char* data, int32_t size, LineEnds& ends) {
+  const __m512i lf = _mm512_set1_epi8(LineFeed);
+  const __m512i cr = _mm512_set1_epi8(CarriageReturn);
+  const __m512i z = _mm512_set1_epi8(CtrlZ);
+  const __m512i endLow = _mm512_load_si512(EndInWord.data());
+  const __m512i endHigh = _mm512_load_si512(EndInWord.data() + 32);
+  uint16_t* list = ends.data();
+  int32_t out = 0;
+  int32_t count = 0;
+  for (int32_t from = 0; from < size; from += ScanWordBytes) {
+    const __m512i v = _mm512_loadu_si512(data + from);
+    const uint64_t strip =
+        _mm512_cmpeq_epi8_mask(v, cr) | _mm512_cmpeq_epi8_mask(v, z);
+    const uint64_t keep = ~strip & LowBits(size - from);
+    const __m512i packed = _mm512_maskz_compress_epi8(keep, v);
+    _mm512_storeu_si512(data + out, packed);
+    const uint64_t feeds = _mm512_cmpeq_epi8_mask(packed, lf);
+    const __m512i base = _mm512_set1_epi16(static_cast<int16_t>(out));
+    const auto low = static_cast<uint32_t>(feeds);
+    const auto high = static_cast<uint32_t>(feeds >> 32);
+    _mm512_storeu_si512(list + count, _mm512_maskz_compress_epi16(
+                                          low, _mm512_add_epi16(base, endLow)));
+    count += std::popcount(low);
+    _mm512_storeu_si512(
+        list + count,
+        _mm512_maskz_compress_epi16(high, _mm512_add_epi16(base, endHigh)));
+    count += std::popcount(high);
+    out += std::popcount(keep);
+  }
+  ends[static_cast<size_t>(count)] = 0;
+  return out;
+}
+
 }  // namespace
 
+int32_t PrepareBlock(VectorUnit unit, char* data, int32_t size,
+                     LineEnds& ends) {
+  if (unit == VectorUnit::Avx512) return PrepareAvx512(data, size, ends);
+  return PrepareBlockSteps(unit, data, size, ends);
+}
+
 VectorUnit DetectVectorUnit() {
+  if (__builtin_cpu_supports("avx512bw") &&
+      __builtin_cpu_supports("avx512vbmi2")) {
+    return VectorUnit::Avx512;
+  }
   if (__builtin_cpu_supports("avx2")) return VectorUnit::Avx2;
   if (__builtin_cpu_supports("sse2")) return VectorUnit::Sse2;
   return VectorUnit::Scalar;
@@ -143,6 +209,7 @@ VectorUnit DetectVectorUnit() {
 bool ScanBlock(VectorUnit unit, const char* data, int32_t size, FeedMap& feeds,
                FeedMap& strips) {
   switch (unit) {
+    case VectorUnit::Avx512:  // which prepares a block in one pass instead
     case VectorUnit::Avx2:
       return ScanAvx2(data, size, feeds, strips);
     case VectorUnit::Sse2:
@@ -155,13 +222,13 @@ bool ScanBlock(VectorUnit unit, const char* data, int32_t size, FeedMap& feeds,
 
 int32_t CompactBlock(VectorUnit unit, char* data, int32_t size,
                      const FeedMap& strips) {
-  if (unit == VectorUnit::Avx2) return CompactAvx2(data, size, strips);
+  if (unit >= VectorUnit::Avx2) return CompactAvx2(data, size, strips);
   return CompactBlockPlain(data, size, strips);
 }
 
 int32_t ListFeeds(VectorUnit unit, const FeedMap& feeds, int32_t size,
                   uint16_t* list) {
-  if (unit == VectorUnit::Avx2) return ListFeedsFast(feeds, size, list);
+  if (unit >= VectorUnit::Avx2) return ListFeedsFast(feeds, size, list);
   return ListFeedsBody(feeds, size, list);
 }
 

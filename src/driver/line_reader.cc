@@ -110,15 +110,14 @@ void MarkEnd(LineReader& reader) {
   reader.blockStart = 0;
   reader.fill = 0;
   reader.pos = 0;
-  reader.feedCount = 0;
-  reader.nextFeed = 0;
+  reader.lineEnds[0] = 0;
+  reader.nextEnd = 0;
 }
 
 // Puts back the byte that the terminator of a line in place covers.
 void RestoreSaved(LineReader& reader) {
-  if (reader.savedAt < 0) return;
   reader.block[static_cast<size_t>(reader.savedAt)] = reader.savedByte;
-  reader.savedAt = -1;
+  reader.savedAt = NoSavedByte;
 }
 
 // Moves on to the next 4096-byte block that keeps at least one byte: the
@@ -158,13 +157,11 @@ bool NextBlock(LineReader& reader) {
     const int32_t end = std::min(reader.blockStart + BlockSize, reader.got);
     const int32_t kept =
         PrepareBlock(reader.unit, reader.block.data() + reader.blockStart,
-                     end - reader.blockStart, reader.feeds);
+                     end - reader.blockStart, reader.lineEnds);
+    reader.nextEnd = 0;
     if (kept == 0) continue;  // a block of nothing but CRs: read on
     reader.pos = reader.blockStart;
     reader.fill = reader.blockStart + kept;
-    reader.feedCount =
-        ListFeeds(reader.unit, reader.feeds, kept, reader.feedList.data());
-    reader.nextFeed = 0;
     if (reader.ShowProgress) PrintProgress(reader, reader.readStart + end);
     return true;
   }
@@ -176,20 +173,20 @@ bool NextBlock(LineReader& reader) {
 // before `pos` (which NextByte may have moved) are passed first.
 int32_t TakeNextFeed(LineReader& reader) {
   const int32_t from = reader.pos - reader.blockStart;
-  while (reader.nextFeed < reader.feedCount &&
-         reader.feedList[static_cast<size_t>(reader.nextFeed)] < from) {
-    ++reader.nextFeed;
+  for (;;) {
+    const int32_t end = reader.lineEnds[static_cast<size_t>(reader.nextEnd)];
+    if (end == 0) return -1;  // the list's end
+    ++reader.nextEnd;
+    if (end > from) return reader.blockStart + end - 1;
   }
-  if (reader.nextFeed == reader.feedCount) return -1;
-  return reader.blockStart +
-         reader.feedList[static_cast<size_t>(reader.nextFeed++)];
 }
 
 }  // namespace
 
-int32_t PrepareBlock(VectorUnit unit, char* data, int32_t size,
-                     FeedMap& feeds) {
+int32_t PrepareBlockSteps(VectorUnit unit, char* data, int32_t size,
+                          LineEnds& ends) {
   assert(size >= 0 && size <= BlockSize);
+  FeedMap feeds;
   FeedMap strips;
   int32_t kept = size;
   if (ScanBlock(unit, data, size, feeds, strips)) {
@@ -197,7 +194,8 @@ int32_t PrepareBlock(VectorUnit unit, char* data, int32_t size,
     // The line feeds have moved with the bytes: find them again.
     ScanBlock(unit, data, kept, feeds, strips);
   }
-  feeds[static_cast<size_t>((kept + WordBytes - 1) / WordBytes)] = 0;
+  const int32_t count = ListFeeds(unit, feeds, kept, ends.data());
+  ends[static_cast<size_t>(count)] = 0;
   return kept;
 }
 
@@ -220,7 +218,9 @@ void StartInput(LineReader& reader, InputFile& file, bool showProgress,
   reader.progressOut = progressOut;
   reader.flushProgress = showProgress && IsTerminal(progressOut);
   reader.unit = Detected;
-  reader.savedAt = -1;
+  reader.savedAt = NoSavedByte;
+  reader.lineEnds[0] = 0;
+  reader.nextEnd = 0;
   reader.lineLength = 0;
   reader.LineBuffer[0] = '\0';
 }
@@ -245,27 +245,8 @@ int32_t NextByte(LineReader& reader) {
       reader.block[static_cast<size_t>(reader.pos++)]);
 }
 
-const char* NextLine(LineReader& reader) {
+const char* NextLineSlow(LineReader& reader) {
   RestoreSaved(reader);
-  // Nearly every line ends in the current block at its next line feed: it
-  // is handed out in place after one step along the list. (After the end
-  // of the input `fill` is 0, so the test fails there too.) The rest, and
-  // an entry that NextByte has moved past, take the loop below.
-  if (reader.pos < reader.fill && reader.nextFeed < reader.feedCount) {
-    const int32_t feed = reader.blockStart +
-                         reader.feedList[static_cast<size_t>(reader.nextFeed)];
-    if (feed >= reader.pos) {
-      ++reader.nextFeed;
-      const int32_t kept = std::min(feed + 1 - reader.pos, MaxLineLength);
-      char* start = reader.block.data() + reader.pos;
-      reader.savedAt = reader.pos + kept;
-      reader.savedByte = start[kept];
-      start[kept] = '\0';
-      reader.lineLength = kept;
-      reader.pos = feed + 1;
-      return start;
-    }
-  }
   char* line = reader.LineBuffer.data();
   int32_t length = 0;
   for (;;) {

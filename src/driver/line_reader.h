@@ -24,20 +24,26 @@ inline constexpr int32_t LineSlack = 7;
 // each 4096-byte block of it is then treated as if read on its own.
 inline constexpr int32_t LargeReadSize = 16 * BlockSize;
 // Bytes after the read buffer: a line's terminator, its spare bytes, and the
-// whole 64-byte words that the block scan loads past a block's end.
+// whole 64-byte words that the block scan loads past a block's end. Its last
+// byte is never part of a line: the reader "restores" it when no byte lies
+// under a terminator, so that the restore needs no test.
 inline constexpr int32_t ReadPadding = 64;
+inline constexpr int32_t NoSavedByte = LargeReadSize + ReadPadding - 1;
 
 // How a block is scanned for line feeds, carriage returns and Ctrl-Z: the
-// results are the same, only the speed differs.
-enum class VectorUnit : uint8_t { Scalar, Sse2, Avx2 };
+// results are the same, only the speed differs. Avx512 needs AVX-512 BW and
+// VBMI2 (the byte compress).
+enum class VectorUnit : uint8_t { Scalar, Sse2, Avx2, Avx512 };
 
 // The best unit this processor has.
 VectorUnit DetectVectorUnit();
 
-// Line feeds of a block: bit i of word w for the byte at 64 w + i. The word
-// after the block's last one is always clear, so that a search may look at
-// two words at once.
-using FeedMap = std::array<uint64_t, BlockSize / 64 + 1>;
+// The ends of a block's lines: for each line feed, its offset plus one from
+// the block's start, in order, then a 0 that ends the list (no line ends
+// at the block's start). Spare entries after it take the whole vectors and
+// groups that the listing writes past the count.
+inline constexpr int32_t LineEndSpare = 64;
+using LineEnds = std::array<uint16_t, BlockSize + LineEndSpare>;
 
 struct LineReader {
   InputFile* input = nullptr;  // attached by StartInput
@@ -52,21 +58,20 @@ struct LineReader {
   int32_t fill = 0;              // end offset of its bytes kept after stripping
   int32_t pos = 0;               // offset of the next byte to hand out; >= fill
                                  // when the next block is due
-  bool endReached = false;       // the input has reported its end
-  int readError = 0;             // errno of a failed read; 0 for none
-  bool ShowProgress = false;     // print the percentage after each block
-  std::FILE* progressOut = nullptr;      // where the percentage goes
-  bool flushProgress = false;            // flush it (only on a terminal)
+  // The current block's line ends, from blockStart on (see LineEnds), and
+  // the first entry not yet passed; after the end of the input the list is
+  // empty.
+  LineEnds lineEnds{};
+  int32_t nextEnd = 0;
+  bool endReached = false;           // the input has reported its end
+  int readError = 0;                 // errno of a failed read; 0 for none
+  bool ShowProgress = false;         // print the percentage after each block
+  std::FILE* progressOut = nullptr;  // where the percentage goes
+  bool flushProgress = false;        // flush it (only on a terminal)
   VectorUnit unit = VectorUnit::Scalar;  // set by StartInput; tests choose
-  // Line feeds of the current block after stripping, from blockStart on,
-  // as a bitmap and as the list of their offsets from blockStart in order.
-  FeedMap feeds{};
-  std::array<uint16_t, BlockSize + 4> feedList{};  // 4 spare entries
-  int32_t feedCount = 0;                           // entries of feedList in use
-  int32_t nextFeed = 0;  // the first entry not yet passed
   // A line scanned in place is terminated by a zero written over the byte
   // after it; that byte is put back before the reader goes on.
-  int32_t savedAt = -1;  // offset of the overwritten byte, or -1
+  int32_t savedAt = NoSavedByte;  // offset of the overwritten byte in block
   char savedByte = 0;
   int32_t lineLength = 0;  // characters of the line last handed out
   // The current line: at most 127 characters and a terminating zero; what
@@ -102,7 +107,10 @@ int32_t NextByte(LineReader& reader);
 // call on the reader, which must not be written to. nullptr, with
 // LineBuffer empty, when the input had no characters left (or a read
 // failed).
-const char* NextLine(LineReader& reader);
+inline const char* NextLine(LineReader& reader);
+
+// NextLine for every line but the common one (see NextLine below).
+const char* NextLineSlow(LineReader& reader);
 
 // Reads the next line into LineBuffer, as NextLine finds it. False, with
 // LineBuffer empty, when the input had no characters left (or a read
@@ -111,9 +119,37 @@ bool ReadLine(LineReader& reader);
 
 // The block scan on its own, for tests: strips carriage returns and Ctrl-Z
 // from the `size` bytes at `data` (0..4096, followed by bytes up to the next
-// multiple of 64 that it may read and, past the kept ones, overwrite), sets
-// a bit in `feeds` for each line feed that remains (and clears the word
-// after the last one), and returns the count of bytes kept.
-int32_t PrepareBlock(VectorUnit unit, char* data, int32_t size, FeedMap& feeds);
+// multiple of 64 that it may read and, past the kept ones, overwrite), lists
+// the ends of the lines that remain in `ends` (see LineEnds), and returns
+// the count of bytes kept.
+int32_t PrepareBlock(VectorUnit unit, char* data, int32_t size, LineEnds& ends);
+
+// Nearly every line is a whole line of the current block of at most 127
+// characters that ends at the next entry of its list: it is handed out in
+// place in a few instructions, inline in the caller's loop, as it is taken
+// once per line of every log. Everything else (NextByte having moved past
+// the entry, a cut line, a line across blocks, the block's or the input's
+// end, where the list's closing 0 makes the length test fail) goes to
+// NextLineSlow. The unconditional restore is why NoSavedByte exists.
+inline const char* NextLine(LineReader& reader) {
+  reader.block[static_cast<size_t>(reader.savedAt)] = reader.savedByte;
+  const int32_t n = reader.nextEnd;
+  const int32_t end =
+      reader.blockStart + reader.lineEnds[static_cast<size_t>(n)];
+  const int32_t pos = reader.pos;
+  const int32_t length = end - pos;
+  // One unsigned compare for 1 <= length <= 127.
+  if (static_cast<uint32_t>(length - 1) < uint32_t{MaxLineLength}) {
+    char* start = reader.block.data() + pos;
+    reader.nextEnd = n + 1;
+    reader.pos = end;
+    reader.lineLength = length;
+    reader.savedAt = end;
+    reader.savedByte = start[length];
+    start[length] = '\0';
+    return start;
+  }
+  return NextLineSlow(reader);
+}
 
 }  // namespace quendrax

@@ -128,6 +128,7 @@ std::vector<VectorUnit> UnitsHere() {
   const VectorUnit best = DetectVectorUnit();
   if (best >= VectorUnit::Sse2) units.push_back(VectorUnit::Sse2);
   if (best >= VectorUnit::Avx2) units.push_back(VectorUnit::Avx2);
+  if (best >= VectorUnit::Avx512) units.push_back(VectorUnit::Avx512);
   return units;
 }
 
@@ -154,6 +155,30 @@ TEST(PrepareBlock, EveryUnitStripsAndFindsLineFeedsAlike) {
     crlfKept += text + "\n";
     crlfFeeds.push_back(static_cast<int32_t>(crlfKept.size()) - 1);
   }
+  // Word p holds a CR at byte p and a line feed at byte 63 - p, so that a
+  // CR stands at every place of a word, before and after its line feed,
+  // and the kept bytes of each word start at another place of the output.
+  std::string crEverywhere;
+  for (int32_t p = 0; p < 64; ++p) {
+    std::string word = Repeat(64, static_cast<char>('A' + p % 26));
+    word[static_cast<size_t>(p)] = '\r';
+    word[static_cast<size_t>(63 - p)] = '\n';
+    crEverywhere += word;
+  }
+  std::string crEverywhereKept;
+  std::vector<int32_t> crEverywhereFeeds;
+  for (char c : crEverywhere) {
+    if (c == '\r') continue;
+    if (c == '\n') {
+      crEverywhereFeeds.push_back(
+          static_cast<int32_t>(crEverywhereKept.size()));
+    }
+    crEverywhereKept += c;
+  }
+  std::vector<int32_t> everyByte;  // a line feed at every place
+  for (int32_t i = 0; i < BlockSize; ++i) everyByte.push_back(i);
+  std::vector<int32_t> halfBytes(everyByte.begin(),
+                                 everyByte.begin() + BlockSize / 2);
   std::vector<int32_t> groupFeeds;  // "abc\rdef\n" repeated
   for (int32_t i = 0; i < BlockSize / 8; ++i) groupFeeds.push_back(7 * i + 6);
   const Case cases[] = {
@@ -174,6 +199,17 @@ TEST(PrepareBlock, EveryUnitStripsAndFindsLineFeedsAlike) {
        {4}},
       {"CR in every group of eight", Repeat(BlockSize / 8, "abc\rdef\n"),
        Repeat(BlockSize / 8, "abcdef\n"), groupFeeds},
+      {"a CR at every place of a word", crEverywhere, crEverywhereKept,
+       crEverywhereFeeds},
+      {"nothing but line feeds", Repeat(BlockSize, '\n'),
+       Repeat(BlockSize, '\n'), everyByte},
+      {"nothing but CR LF", Repeat(BlockSize / 2, "\r\n"),
+       Repeat(BlockSize / 2, '\n'), halfBytes},
+      // Whole words of CRs between lines, and a CR LF across a word edge.
+      {"words of CRs",
+       "ab\n" + Repeat(130, '\r') + "cd" + Repeat(56, 'e') + "\r\nf\n",
+       "ab\ncd" + Repeat(56, 'e') + "\nf\n",
+       {2, 61, 63}},
       {"size not a multiple of eight",
        "ab\rc\nd\x1a"
        "e\r",
@@ -185,22 +221,18 @@ TEST(PrepareBlock, EveryUnitStripsAndFindsLineFeedsAlike) {
       // Whatever follows the block in the buffer must not count.
       std::vector<char> buffer(BlockSize + ReadPadding, '\n');
       std::copy(c.block.begin(), c.block.end(), buffer.begin());
-      FeedMap map;
-      map.fill(~uint64_t{0});
+      LineEnds ends;
+      ends.fill(0xFFFF);
       const int32_t kept = PrepareBlock(
-          unit, buffer.data(), static_cast<int32_t>(c.block.size()), map);
+          unit, buffer.data(), static_cast<int32_t>(c.block.size()), ends);
       EXPECT_EQ(std::string(buffer.data(), static_cast<size_t>(kept)), c.kept)
           << c.name << ", unit " << int(unit);
+      // The list's closing 0 ends it; each end is one past a line feed.
       std::vector<int32_t> found;
-      const size_t used = static_cast<size_t>(kept + 63) / 64;
-      for (size_t w = 0; w < used; ++w) {
-        for (int32_t i = 0; i < 64; ++i) {
-          if (map[w] >> i & 1)
-            found.push_back(static_cast<int32_t>(w) * 64 + i);
-        }
+      for (size_t i = 0; i < ends.size() && ends[i] != 0; ++i) {
+        found.push_back(ends[i] - 1);
       }
       EXPECT_EQ(found, c.feeds) << c.name << ", unit " << int(unit);
-      EXPECT_EQ(map[used], 0u) << c.name << ": the word after is not clear";
     }
   }
 }
