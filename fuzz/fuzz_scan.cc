@@ -368,7 +368,7 @@ void CheckBlockScans(const uint8_t* data, size_t size) {
                                             static_cast<size_t>(kept)) == 0,
           "unit %d keeps other bytes of the block at %zu", int(unit), from);
       // Up to and including the list's closing 0.
-      const auto* last = std::find(plainEnds.begin(), plainEnds.end(), 0);
+      const auto last = std::find(plainEnds.begin(), plainEnds.end(), 0);
       FUZZ_CHECK(last != plainEnds.end() &&
                      std::equal(plainEnds.begin(), last + 1, ends.begin()),
                  "unit %d finds other line feeds in the block at %zu",

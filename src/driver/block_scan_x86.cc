@@ -109,7 +109,10 @@ __attribute__((target("avx2,popcnt"))) int32_t CompactAvx2(
   for (int32_t w = 0; w * ScanWordBytes < size; ++w) {
     const int32_t from = w * ScanWordBytes;
     const uint64_t s = strips[static_cast<size_t>(w)] | ~LowBits(size - from);
-    if (s == 0 && out == from) {
+    // One test of both: in a CR LF block, whether a word holds a CR is
+    // irregular, while nothing having moved yet is true only up to the
+    // block's first CR.
+    if ((s | static_cast<uint32_t>(out ^ from)) == 0) {
       out += ScanWordBytes;
       continue;
     }
@@ -153,7 +156,8 @@ alignas(64) constexpr std::array<uint16_t, 64> EndInWord = [] {
 // ends it holds: no branch per line, nor per word with a CR. The register
 // forms of the compresses, because their memory forms are slow on some
 // processors. Bytes past `size` count as stripped; the zeros that the
-// compress fills in are no line feeds.
+// compress fills in are no line feeds. The block must lie at a multiple of
+// 64 bytes: a load across two cache lines costs twice.
 __attribute__((target("avx512f,avx512bw,avx512vbmi2,popcnt"))) int32_t
 PrepareAvx512(char* data, int32_t size, LineEnds& ends) {
   const __m512i lf = _mm512_set1_epi8(LineFeed);
@@ -168,10 +172,19 @@ PrepareAvx512(char* data, int32_t size, LineEnds& ends) {
     const __m512i v = _mm512_loadu_si512(data + from);
     const uint64_t strip =
         _mm512_cmpeq_epi8_mask(v, cr) | _mm512_cmpeq_epi8_mask(v, z);
-    const uint64_t keep = ~strip & LowBits(size - from);
-    const __m512i packed = _mm512_maskz_compress_epi8(keep, v);
-    _mm512_storeu_si512(data + out, packed);
-    const uint64_t feeds = _mm512_cmpeq_epi8_mask(packed, lf);
+    const uint64_t valid = LowBits(size - from);
+    const uint64_t keep = ~strip & valid;
+    uint64_t feeds;
+    if (strip == 0 && out == from) {
+      // Nothing dropped yet: the word stays where it is. In a block
+      // without CR (most logs) this is every word, so the branch is
+      // foreseen, and the compress would only cost time.
+      feeds = _mm512_cmpeq_epi8_mask(v, lf) & valid;
+    } else {
+      const __m512i packed = _mm512_maskz_compress_epi8(keep, v);
+      _mm512_storeu_si512(data + out, packed);
+      feeds = _mm512_cmpeq_epi8_mask(packed, lf);
+    }
     const __m512i base = _mm512_set1_epi16(static_cast<int16_t>(out));
     const auto low = static_cast<uint32_t>(feeds);
     const auto high = static_cast<uint32_t>(feeds >> 32);

@@ -49,8 +49,9 @@ struct LineReader {
   InputFile* input = nullptr;  // attached by StartInput
   // The bytes of the last system read, each block stripped in place when
   // its turn comes; `ReadPadding` bytes after them for the scan and for a
-  // line scanned in place.
-  std::array<char, LargeReadSize + ReadPadding> block{};
+  // line scanned in place. At a multiple of 64, as every block then is, so
+  // that no 64-byte word of the scan straddles two cache lines.
+  alignas(64) std::array<char, LargeReadSize + ReadPadding> block{};
   int32_t readSize = BlockSize;  // bytes asked for per system read
   int32_t got = 0;               // 0..readSize, bytes the last read gave
   int64_t readStart = 0;         // file position of block[0]
