@@ -116,6 +116,9 @@ __attribute__((target("avx2,popcnt"))) int32_t CompactAvx2(
       out += ScanWordBytes;
       continue;
     }
+    // Unrolled: the loop's end would be one more branch per word to
+    // foresee.
+#pragma GCC unroll 8
     for (int32_t g = 0; g < 8; ++g) {
       const uint32_t drop = static_cast<uint8_t>(s >> (8 * g));
       const __m128i group = _mm_loadl_epi64(
