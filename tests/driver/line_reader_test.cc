@@ -175,6 +175,12 @@ TEST(PrepareBlock, EveryUnitStripsAndFindsLineFeedsAlike) {
     }
     crEverywhereKept += c;
   }
+  // Five whole words that stay where they are, then the block's first CR.
+  const std::string lateCr = Repeat(10, Repeat(31, 'p') + "\n") + "q\r\nr\n";
+  std::vector<int32_t> lateCrFeeds;
+  for (int32_t i = 0; i < 10; ++i) lateCrFeeds.push_back(32 * i + 31);
+  lateCrFeeds.push_back(321);
+  lateCrFeeds.push_back(323);
   std::vector<int32_t> everyByte;  // a line feed at every place
   for (int32_t i = 0; i < BlockSize; ++i) everyByte.push_back(i);
   std::vector<int32_t> halfBytes(everyByte.begin(),
@@ -201,6 +207,8 @@ TEST(PrepareBlock, EveryUnitStripsAndFindsLineFeedsAlike) {
        Repeat(BlockSize / 8, "abcdef\n"), groupFeeds},
       {"a CR at every place of a word", crEverywhere, crEverywhereKept,
        crEverywhereFeeds},
+      {"the first CR after whole words", lateCr,
+       Repeat(10, Repeat(31, 'p') + "\n") + "q\nr\n", lateCrFeeds},
       {"nothing but line feeds", Repeat(BlockSize, '\n'),
        Repeat(BlockSize, '\n'), everyByte},
       {"nothing but CR LF", Repeat(BlockSize / 2, "\r\n"),
