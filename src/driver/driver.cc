@@ -111,7 +111,12 @@ void ReadLog(Run& run, const char* name) {
       PrintTraceLine(run, name, ++lineNumber, run.scan.LastLine, openBefore);
     }
   } else {
-    while (const char* line = NextLine(run.reader)) ScanLogLine(run, line);
+    // The cursor in a local, held in registers across the scan of a line.
+    LineCursor cursor = run.reader.cursor;
+    while (const char* line = NextLine(run.reader, cursor)) {
+      ScanLogLine(run, line);
+    }
+    run.reader.cursor = cursor;
   }
   // A read that failed part-way ends the log there: what was read counts.
   if (run.account.OpenInterval.event != NoEvent) CloseInterval(run);

@@ -104,20 +104,32 @@ void PrintProgress(LineReader& reader, int64_t position) {
   FlushProgress(reader);
 }
 
+// The offset of the next byte to hand out.
+int32_t Pos(const LineReader& reader) {
+  return static_cast<int32_t>(reader.cursor.next - reader.block.data());
+}
+
+// Puts the cursor at `offset`, the line ends' list at its start.
+void PlaceCursor(LineReader& reader, int32_t offset) {
+  LineCursor& cursor = reader.cursor;
+  cursor.base = reader.block.data() + reader.blockStart;
+  cursor.next = reader.block.data() + offset;
+  cursor.end = reader.lineEnds.data();
+  cursor.saved = *cursor.next;
+}
+
 void MarkEnd(LineReader& reader) {
   reader.endReached = true;
   reader.got = 0;
   reader.blockStart = 0;
   reader.fill = 0;
-  reader.pos = 0;
   reader.lineEnds[0] = 0;
-  reader.nextEnd = 0;
+  PlaceCursor(reader, 0);
 }
 
 // Puts back the byte that the terminator of a line in place covers.
 void RestoreSaved(LineReader& reader) {
-  reader.block[static_cast<size_t>(reader.savedAt)] = reader.savedByte;
-  reader.savedAt = NoSavedByte;
+  *reader.cursor.next = reader.cursor.saved;
 }
 
 // Moves on to the next 4096-byte block that keeps at least one byte: the
@@ -158,25 +170,24 @@ bool NextBlock(LineReader& reader) {
     const int32_t kept =
         PrepareBlock(reader.unit, reader.block.data() + reader.blockStart,
                      end - reader.blockStart, reader.lineEnds);
-    reader.nextEnd = 0;
     if (kept == 0) continue;  // a block of nothing but CRs: read on
-    reader.pos = reader.blockStart;
     reader.fill = reader.blockStart + kept;
+    PlaceCursor(reader, reader.blockStart);
     if (reader.ShowProgress) PrintProgress(reader, reader.readStart + end);
     return true;
   }
 }
 
-// The offset of the next line feed at or after `pos` in the current block,
+// The offset of the next line feed at or after the cursor in the block,
 // or -1; it counts as passed. One step along the block's list: a line's end
 // depends on the last one's by an increment, not by a search. Entries
-// before `pos` (which NextByte may have moved) are passed first.
+// before the cursor (which NextByte may have moved) are passed first.
 int32_t TakeNextFeed(LineReader& reader) {
-  const int32_t from = reader.pos - reader.blockStart;
+  const int32_t from = Pos(reader) - reader.blockStart;
   for (;;) {
-    const int32_t end = reader.lineEnds[static_cast<size_t>(reader.nextEnd)];
+    const int32_t end = *reader.cursor.end;
     if (end == 0) return -1;  // the list's end
-    ++reader.nextEnd;
+    ++reader.cursor.end;
     if (end > from) return reader.blockStart + end - 1;
   }
 }
@@ -211,16 +222,14 @@ void StartInput(LineReader& reader, InputFile& file, bool showProgress,
   reader.readStart = 0;
   reader.blockStart = 0;
   reader.fill = 0;
-  reader.pos = 0;
   reader.endReached = false;
   reader.readError = 0;
   reader.ShowProgress = showProgress;
   reader.progressOut = progressOut;
   reader.flushProgress = showProgress && IsTerminal(progressOut);
   reader.unit = Detected;
-  reader.savedAt = NoSavedByte;
   reader.lineEnds[0] = 0;
-  reader.nextEnd = 0;
+  PlaceCursor(reader, 0);
   reader.lineLength = 0;
   reader.LineBuffer[0] = '\0';
 }
@@ -240,42 +249,45 @@ void FlushProgress(LineReader& reader) {
 int32_t NextByte(LineReader& reader) {
   RestoreSaved(reader);
   if (reader.endReached) return -1;
-  if (reader.pos >= reader.fill && !NextBlock(reader)) return -1;
-  return static_cast<unsigned char>(
-      reader.block[static_cast<size_t>(reader.pos++)]);
+  if (Pos(reader) >= reader.fill && !NextBlock(reader)) return -1;
+  LineCursor& cursor = reader.cursor;
+  const auto byte = static_cast<unsigned char>(*cursor.next++);
+  cursor.saved = *cursor.next;
+  return byte;
 }
 
 const char* NextLineSlow(LineReader& reader) {
   RestoreSaved(reader);
+  LineCursor& cursor = reader.cursor;
   char* line = reader.LineBuffer.data();
   int32_t length = 0;
   for (;;) {
     if (reader.endReached ||
-        (reader.pos >= reader.fill && !NextBlock(reader))) {
+        (Pos(reader) >= reader.fill && !NextBlock(reader))) {
       line[length] = '\0';
       reader.lineLength = length;
       return length > 0 ? line : nullptr;
     }
     const int32_t feed = TakeNextFeed(reader);
-    const int32_t taken = (feed >= 0 ? feed + 1 : reader.fill) - reader.pos;
+    const int32_t taken = (feed >= 0 ? feed + 1 : reader.fill) - Pos(reader);
     // Characters past the 127th are read and dropped, the line feed too.
     const int32_t kept = std::min(taken, MaxLineLength - length);
-    char* start = reader.block.data() + reader.pos;
-    reader.pos += taken;
-    if (feed >= 0 && length == 0) {
-      // The whole line lies in this block: end it in place. The byte under
-      // its terminator lies inside the buffer (at worst in its padding) and
-      // is put back on the next call; the padding gives the spare bytes.
-      reader.savedAt = static_cast<int32_t>(start - reader.block.data()) + kept;
-      reader.savedByte = start[kept];
-      start[kept] = '\0';
-      reader.lineLength = kept;
+    char* start = cursor.next;
+    cursor.next += taken;
+    if (feed >= 0 && length == 0 && kept == taken) {
+      // The whole line lies in this block and is not cut: end it in place,
+      // where the next one begins. The byte under its terminator lies
+      // inside the buffer (at worst in its padding) and is put back on the
+      // next call; the padding gives the spare bytes.
+      cursor.saved = *cursor.next;
+      *cursor.next = '\0';
       return start;
     }
     std::memcpy(line + length, start, static_cast<size_t>(kept));
     length += kept;
     assert(length <= MaxLineLength);
     if (feed >= 0) {
+      cursor.saved = *cursor.next;
       line[length] = '\0';
       reader.lineLength = length;
       return line;
@@ -287,8 +299,9 @@ bool ReadLine(LineReader& reader) {
   const char* line = NextLine(reader);
   if (line == nullptr) return false;
   if (line != reader.LineBuffer.data()) {
+    // A line in place ends where the cursor stands.
     std::memcpy(reader.LineBuffer.data(), line,
-                static_cast<size_t>(reader.lineLength) + 1);
+                static_cast<size_t>(reader.cursor.next - line) + 1);
   }
   return true;
 }

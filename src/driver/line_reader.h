@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -24,11 +25,8 @@ inline constexpr int32_t LineSlack = 7;
 // each 4096-byte block of it is then treated as if read on its own.
 inline constexpr int32_t LargeReadSize = 16 * BlockSize;
 // Bytes after the read buffer: a line's terminator, its spare bytes, and the
-// whole 64-byte words that the block scan loads past a block's end. Its last
-// byte is never part of a line: the reader "restores" it when no byte lies
-// under a terminator, so that the restore needs no test.
+// whole 64-byte words that the block scan loads past a block's end.
 inline constexpr int32_t ReadPadding = 64;
-inline constexpr int32_t NoSavedByte = LargeReadSize + ReadPadding - 1;
 
 // How a block is scanned for line feeds, carriage returns and Ctrl-Z: the
 // results are the same, only the speed differs. Avx512 needs AVX-512 BW and
@@ -45,6 +43,20 @@ VectorUnit DetectVectorUnit();
 inline constexpr int32_t LineEndSpare = 64;
 using LineEnds = std::array<uint16_t, BlockSize + LineEndSpare>;
 
+// Where the next line begins: what NextLine's common case reads and moves.
+// A line in place ends where the next one begins, and its terminating zero
+// covers that byte, so the byte is kept in `saved` and put back first
+// thing on the next call; `saved` always holds the true byte at `next`,
+// so that the put-back needs no test.
+struct LineCursor {
+  char* next = nullptr;           // the next byte to hand out, in block
+  const uint16_t* end = nullptr;  // the first entry of lineEnds not passed
+  char* base = nullptr;           // block + blockStart, where entries count
+  char saved = 0;                 // the true byte at `next`
+};
+
+// The reader holds pointers into itself: it is set up by StartInput, and
+// never copied.
 struct LineReader {
   InputFile* input = nullptr;  // attached by StartInput
   // The bytes of the last system read, each block stripped in place when
@@ -57,24 +69,18 @@ struct LineReader {
   int64_t readStart = 0;         // file position of block[0]
   int32_t blockStart = 0;        // offset of the current 4096-byte block
   int32_t fill = 0;              // end offset of its bytes kept after stripping
-  int32_t pos = 0;               // offset of the next byte to hand out; >= fill
-                                 // when the next block is due
-  // The current block's line ends, from blockStart on (see LineEnds), and
-  // the first entry not yet passed; after the end of the input the list is
-  // empty.
+  // The next byte to hand out, at or past `fill` when the next block is
+  // due, and the next of the current block's line ends (see LineEnds);
+  // after the end of the input the list is empty.
+  LineCursor cursor;
   LineEnds lineEnds{};
-  int32_t nextEnd = 0;
   bool endReached = false;           // the input has reported its end
   int readError = 0;                 // errno of a failed read; 0 for none
   bool ShowProgress = false;         // print the percentage after each block
   std::FILE* progressOut = nullptr;  // where the percentage goes
   bool flushProgress = false;        // flush it (only on a terminal)
   VectorUnit unit = VectorUnit::Scalar;  // set by StartInput; tests choose
-  // A line scanned in place is terminated by a zero written over the byte
-  // after it; that byte is put back before the reader goes on.
-  int32_t savedAt = NoSavedByte;  // offset of the overwritten byte in block
-  char savedByte = 0;
-  int32_t lineLength = 0;  // characters of the line last handed out
+  int32_t lineLength = 0;  // characters of the last line in LineBuffer
   // The current line: at most 127 characters and a terminating zero; what
   // follows the zero is of no meaning.
   std::array<char, MaxLineLength + 1 + LineSlack> LineBuffer{};
@@ -110,7 +116,15 @@ int32_t NextByte(LineReader& reader);
 // failed).
 inline const char* NextLine(LineReader& reader);
 
-// NextLine for every line but the common one (see NextLine below).
+// NextLine with the reader's cursor in `cursor`, a copy of reader.cursor
+// that the loop reading a log holds in a local, so that the compiler keeps
+// it in registers across the loop's body instead of loading and storing
+// the reader's fields once per line. Between taking the copy and storing it
+// back into reader.cursor, no other call may be made on the reader.
+inline const char* NextLine(LineReader& reader, LineCursor& cursor);
+
+// NextLine for every line but the common one (see NextLine below), on
+// reader.cursor.
 const char* NextLineSlow(LineReader& reader);
 
 // Reads the next line into LineBuffer, as NextLine finds it. False, with
@@ -131,26 +145,28 @@ int32_t PrepareBlock(VectorUnit unit, char* data, int32_t size, LineEnds& ends);
 // once per line of every log. Everything else (NextByte having moved past
 // the entry, a cut line, a line across blocks, the block's or the input's
 // end, where the list's closing 0 makes the length test fail) goes to
-// NextLineSlow. The unconditional restore is why NoSavedByte exists.
-inline const char* NextLine(LineReader& reader) {
-  reader.block[static_cast<size_t>(reader.savedAt)] = reader.savedByte;
-  const int32_t n = reader.nextEnd;
-  const int32_t end =
-      reader.blockStart + reader.lineEnds[static_cast<size_t>(n)];
-  const int32_t pos = reader.pos;
-  const int32_t length = end - pos;
+// NextLineSlow.
+inline const char* NextLine(LineReader& reader, LineCursor& cursor) {
+  char* start = cursor.next;
+  *start = cursor.saved;
+  char* end = cursor.base + *cursor.end;
+  const ptrdiff_t length = end - start;
   // One unsigned compare for 1 <= length <= 127.
-  if (static_cast<uint32_t>(length - 1) < uint32_t{MaxLineLength}) {
-    char* start = reader.block.data() + pos;
-    reader.nextEnd = n + 1;
-    reader.pos = end;
-    reader.lineLength = length;
-    reader.savedAt = end;
-    reader.savedByte = start[length];
-    start[length] = '\0';
+  if (static_cast<size_t>(length - 1) < size_t{MaxLineLength}) {
+    ++cursor.end;
+    cursor.next = end;
+    cursor.saved = *end;
+    *end = '\0';
     return start;
   }
-  return NextLineSlow(reader);
+  reader.cursor = cursor;
+  const char* line = NextLineSlow(reader);
+  cursor = reader.cursor;
+  return line;
+}
+
+inline const char* NextLine(LineReader& reader) {
+  return NextLine(reader, reader.cursor);
 }
 
 }  // namespace quendrax
