@@ -18,9 +18,10 @@ namespace quendrax {
 
 inline constexpr int32_t BlockSize = 4096;
 inline constexpr int32_t MaxLineLength = 127;  // characters kept of a line
-// Spare bytes after LineBuffer's 128, so that the matcher can read eight
-// bytes at any place of a line as one word.
-inline constexpr int32_t LineSlack = 7;
+// Spare bytes after LineBuffer's 128 (and after a line's zero wherever it
+// lies), so that the matcher can compare the rest of a fragment from any
+// place of a line in four whole 8-byte words.
+inline constexpr int32_t LineSlack = 32;
 // A regular file of known length is read this many bytes per system call;
 // each 4096-byte block of it is then treated as if read on its own.
 inline constexpr int32_t LargeReadSize = 16 * BlockSize;

@@ -1,9 +1,11 @@
 // The pattern index: one 64-bit set of patterns per place of a fragment and
-// byte value, so that the choice among all patterns costs one lookup and
-// one AND per character of the text that some pattern still matches.
+// byte value, with the patterns ranked in the order of choice, so that the
+// choice among all patterns costs one lookup and one AND per place of the
+// text and a lowest-bit search at the end.
 
 #include "scan/pattern_index.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -11,58 +13,80 @@ namespace quendrax {
 
 namespace {
 
-int32_t Lowest(PatternSet set) { return set == 0 ? -1 : std::countr_zero(set); }
-
 PatternSet Eligible(const PatternIndex& index, int32_t openEvent) {
   return index.EligibleWhileOpen[static_cast<size_t>(openEvent + 1)];
+}
+
+// The pattern of the lowest rank in `set`, -1 for an empty set (whose
+// countr_zero is 64).
+int32_t Chosen(const PatternIndex& index, PatternSet set) {
+  return index.PatternOfRank[static_cast<size_t>(std::countr_zero(set))];
 }
 
 uint64_t Word(const char* bytes) {
   uint64_t word;
   std::memcpy(&word, bytes, sizeof word);
-  if constexpr (std::endian::native == std::endian::big) {
-    word = __builtin_bswap64(word);
-  }
   return word;
 }
 
-// True if `text` has the bytes of pattern `p` from place `from` to its end.
-// The text is known to be as long as `from` and followed by seven spare
-// bytes: a word is read only while the text has not ended before it, since
-// a fragment holds no zero, so a text shorter than the pattern differs at
-// its terminator at the latest.
-bool RestMatches(const PatternIndex& index, int32_t p, const char* text,
-                 size_t from) {
-  const char* fragment = index.Fragments[static_cast<size_t>(p)].data();
-  const size_t length = index.Lengths[static_cast<size_t>(p)];
-  for (size_t i = from; i < length; i += 8) {
-    const size_t left = length - i;
-    const uint64_t mask =
-        left >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * left)) - 1;
-    if (((Word(text + i) ^ Word(fragment + i)) & mask) != 0) return false;
-  }
-  return true;
+// Narrows `alive` by the eight places of the text from `from`, without a
+// test between them: the lookups do not wait for each other. Written out,
+// as compilers do not unroll the loop at every optimisation level.
+[[gnu::always_inline]] inline PatternSet Round(const PatternIndex& index,
+                                               const char* text, size_t from,
+                                               PatternSet alive) {
+  static_assert(PlacesPerRound == 8);
+  const auto& rows = index.WithByteAt;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text + from);
+  alive &= rows[from + 0][bytes[0]] & rows[from + 1][bytes[1]];
+  alive &= rows[from + 2][bytes[2]] & rows[from + 3][bytes[3]];
+  alive &= rows[from + 4][bytes[4]] & rows[from + 5][bytes[5]];
+  alive &= rows[from + 6][bytes[6]] & rows[from + 7][bytes[7]];
+  return alive;
 }
 
 }  // namespace
 
 void IndexPatterns(const EventTables& tables, PatternIndex& index) {
   for (auto& row : index.WithByteAt) row.fill(0);
-  index.OfLength.fill(0);
+  index.LongerThan.fill(0);
   index.EligibleWhileOpen.fill(0);
-  for (auto& fragment : index.Fragments) fragment.fill(0);
-  index.Lengths.fill(0);
+  index.PatternOfRank.fill(-1);
+  for (RestOfFragment& rest : index.Rest) rest = RestOfFragment{};
+
+  // The patterns in use in the order of choice; a stable sort keeps the
+  // table's order among equally long ones.
+  std::array<int32_t, MaxPatterns> order{};
+  int32_t count = 0;
   for (int32_t p = 0; p < tables.PatternCount; ++p) {
-    const EventPattern& pattern = tables.Patterns[static_cast<size_t>(p)];
-    if (pattern.length == 0) continue;  // never chosen
-    const PatternSet bit = PatternSet{1} << p;
-    for (size_t i = 0; i < pattern.length; ++i) {
-      index.WithByteAt[i][static_cast<uint8_t>(pattern.fragment[i])] |= bit;
+    // An empty fragment is never chosen, so it gets no rank.
+    if (tables.Patterns[static_cast<size_t>(p)].length != 0) {
+      order[static_cast<size_t>(count++)] = p;
     }
-    index.OfLength[pattern.length] |= bit;
-    std::memcpy(index.Fragments[static_cast<size_t>(p)].data(),
-                pattern.fragment.data(), pattern.length);
-    index.Lengths[static_cast<size_t>(p)] = pattern.length;
+  }
+  std::stable_sort(order.begin(), order.begin() + count,
+                   [&tables](int32_t a, int32_t b) {
+                     return tables.Patterns[static_cast<size_t>(a)].length >
+                            tables.Patterns[static_cast<size_t>(b)].length;
+                   });
+
+  for (int32_t rank = 0; rank < count; ++rank) {
+    const int32_t p = order[static_cast<size_t>(rank)];
+    const EventPattern& pattern = tables.Patterns[static_cast<size_t>(p)];
+    const size_t length = pattern.length;
+    const PatternSet bit = PatternSet{1} << rank;
+    index.PatternOfRank[static_cast<size_t>(rank)] = static_cast<int8_t>(p);
+    for (size_t i = 0; i < index.WithByteAt.size(); ++i) {
+      if (i < length) {
+        index.WithByteAt[i][static_cast<uint8_t>(pattern.fragment[i])] |= bit;
+      } else {
+        for (PatternSet& set : index.WithByteAt[i]) set |= bit;
+      }
+    }
+    for (size_t n = 0; n < length; ++n) index.LongerThan[n] |= bit;
+    RestOfFragment& rest = index.Rest[static_cast<size_t>(rank)];
+    std::memcpy(rest.bytes.data(), pattern.fragment.data(), length);
+    std::memset(rest.mask.data(), 0xFF, length);
     if (pattern.requiredGraph == NoRequirement) {
       for (PatternSet& eligible : index.EligibleWhileOpen) eligible |= bit;
       continue;
@@ -79,44 +103,51 @@ void IndexPatterns(const EventTables& tables, PatternIndex& index) {
 int32_t ChoosePattern(const PatternIndex& index, int32_t openEvent,
                       const char* text) {
   PatternSet alive = Eligible(index, openEvent);
-  PatternSet longest = 0;
-  // A zero byte is at no place of any fragment: the text's end empties the
-  // set before anything after it is read, as does the last, empty row.
-  for (size_t i = 0; alive != 0; ++i) {
+  // Place i is read only while a pattern longer than i is alive: its
+  // fragment, which holds no zero, matched the text up to there, so the
+  // text has not ended before i. No fragment is longer than 39.
+  for (size_t i = 0; (alive & index.LongerThan[i]) != 0; ++i) {
     alive &= index.WithByteAt[i][static_cast<uint8_t>(text[i])];
-    const PatternSet ending = alive & index.OfLength[i + 1];
-    if (ending != 0) longest = ending;
   }
-  return Lowest(longest);
+  return Chosen(index, alive);
 }
 
 int32_t ChoosePatternInLine(const PatternIndex& index, int32_t openEvent,
                             const char* text) {
-  PatternSet alive = Eligible(index, openEvent);
-  PatternSet longest = 0;
-  // Four places per test of the set: the lookups of the four bytes do not
-  // wait for each other, and the test that ends the walk is taken a quarter
-  // as often. A set that was not empty at the start of a round has read no
-  // zero yet, so the round reads at most three bytes past the text's end,
-  // which the slack allows; rows 0..39 cover every round, the last empty.
-  // Once at most one pattern is left, the walk ends: with none, at the
-  // longest match so far; with one, at that pattern if the rest of it
-  // matches too (its being alive says it is longer than any match so far),
-  // which saves the rounds through the long common beginnings of fragments
-  // such as "BINK ...".
-  static_assert((MaxFragmentLength + 1) % 4 == 0);
-  for (size_t i = 0;; i += 4) {
-    for (size_t k = i; k < i + 4; ++k) {
-      alive &= index.WithByteAt[k][static_cast<uint8_t>(text[k])];
-      const PatternSet ending = alive & index.OfLength[k + 1];
-      longest = ending != 0 ? ending : longest;
-    }
-    if ((alive & (alive - 1)) == 0) {
-      if (alive == 0) return Lowest(longest);
-      const int32_t last = std::countr_zero(alive);
-      return RestMatches(index, last, text, i + 4) ? last : Lowest(longest);
-    }
+  // The first round reads places 0..7, at most seven bytes past the zero of
+  // an empty text. Most texts leave at most one pattern longer than eight
+  // alive; only the few that leave two or more (common beginnings such as
+  // "BINK CON") take more rounds, each of which reads at most seven bytes
+  // past the zero, because a longer pattern alive says the text has not
+  // ended before the round.
+  PatternSet alive = Round(index, text, 0, Eligible(index, openEvent));
+  size_t from = PlacesPerRound;
+  PatternSet longer = alive & index.LongerThan[from];
+  while ((longer & (longer - 1)) != 0) {
+    alive = Round(index, text, from, alive);
+    from += PlacesPerRound;
+    longer = alive & index.LongerThan[from];
   }
+  // The rest of the one longer pattern, if any, from place `from` on: four
+  // words whatever its length, its mask ending the compare at its end. The
+  // text has not ended before `from`, so the words lie within the slack.
+  // Without a longer pattern the compare runs on any entry (the last) and
+  // the start of the text, and what it finds does not count. (A mask and
+  // an OR rather than conditionals: compilers turn those into branches,
+  // which the text decides.)
+  const size_t offset = from & (size_t{0} - size_t{longer != 0});
+  const RestOfFragment& rest = index.Rest[static_cast<size_t>(
+      std::countr_zero(longer | PatternSet{1} << (MaxPatterns - 1)))];
+  uint64_t difference = 0;
+  for (size_t k = 0; k < RestBytes; k += 8) {
+    difference |= (Word(text + offset + k) ^ Word(&rest.bytes[offset + k])) &
+                  Word(&rest.mask[offset + k]);
+  }
+  // The longer pattern, when its rest matches, is the lowest rank alive and
+  // so the choice; otherwise the choice is among those already ended (all
+  // that are alive, when there is no longer one).
+  const PatternSet matched = difference == 0 ? alive : alive & ~longer;
+  return Chosen(index, matched);
 }
 
 }  // namespace quendrax

@@ -5,12 +5,15 @@
 //   IndexPatterns(tables, index);
 //   int32_t chosen = ChoosePattern(index, openEvent, text);
 //
-// The patterns are matched all at once, bit-parallel: pattern p is bit p of
-// a 64-bit set. Walking the text from its start, the set of patterns still
+// The patterns are matched all at once, bit-parallel, as a 64-bit set. The
+// bits are not the patterns' places in the table but their ranks in the
+// order of choice: longest first, and among equally long ones the earlier
+// in the table first. Walking the text from its start, the set of patterns
 // alive is narrowed at each place to those whose fragment has the text's
-// byte there; after place i the alive ones whose fragment is i + 1 long
-// match. The last non-empty such set is the longest match, and its lowest
-// bit the earliest pattern in the table among equally long ones.
+// byte there or has already ended; a pattern that has ended has matched
+// whole and stays. Once no alive pattern is longer than the place reached,
+// the lowest bit left is the choice: no test of which patterns end where is
+// needed on the way.
 #pragma once
 
 #include <array>
@@ -20,26 +23,44 @@
 
 namespace quendrax {
 
-// A set of patterns: bit p for the pattern at index p of the table.
+// A set of patterns: bit r for the pattern of rank r (see above).
 using PatternSet = uint64_t;
 static_assert(MaxPatterns <= 64, "a pattern set is one 64-bit word");
-inline constexpr size_t FragmentWords = (MaxFragmentLength + 7) / 8;
+
+// Places walked without a test: one 64-bit word of the text.
+inline constexpr size_t PlacesPerRound = 8;
+// Rounds of PlacesPerRound places that cover the longest fragment.
+inline constexpr size_t RoundCount =
+    (MaxFragmentLength + PlacesPerRound - 1) / PlacesPerRound;
+// Bytes of a fragment's rest compared at once: four words.
+inline constexpr size_t RestBytes = 32;
+static_assert(MaxFragmentLength - PlacesPerRound <= RestBytes,
+              "what is left after the first round fits one compare");
+
+// One pattern's fragment for the compare of its rest: the fragment
+// zero-filled to the end, and a mask of 0xFF for each of its bytes.
+struct RestOfFragment {
+  std::array<char, PlacesPerRound*(RoundCount - 1) + RestBytes> bytes{};
+  std::array<char, PlacesPerRound*(RoundCount - 1) + RestBytes> mask{};
+};
 
 struct PatternIndex {
-  // WithByteAt[i][b]: the patterns whose fragment has byte b at place i
-  // (0..38). The last row stays empty, so that every walk ends there.
-  std::array<std::array<PatternSet, 256>, MaxFragmentLength + 1> WithByteAt{};
-  // OfLength[n]: the patterns whose fragment has n characters (1..39); the
-  // others stay empty.
-  std::array<PatternSet, MaxFragmentLength + 2> OfLength{};
+  // WithByteAt[i][b]: the patterns whose fragment has byte b at place i, or
+  // is at most i characters long (0..39); the rounds read every row.
+  std::array<std::array<PatternSet, 256>, RoundCount * PlacesPerRound>
+      WithByteAt{};
+  // LongerThan[n]: the patterns whose fragment has more than n characters
+  // (0..40): the lowest ranks, as longer ones come first.
+  std::array<PatternSet, RoundCount * PlacesPerRound + 1> LongerThan{};
   // EligibleWhileOpen[e + 1]: the patterns that may be chosen while event e
   // is open (index 0: while none is), an empty fragment never.
   std::array<PatternSet, MaxEvents + 1> EligibleWhileOpen{};
-  // Each pattern's fragment, zero-filled to whole eight-byte words, and its
-  // length: what is left of the one pattern still alive is compared word by
-  // word.
-  std::array<std::array<char, FragmentWords * 8>, MaxPatterns> Fragments{};
-  std::array<uint8_t, MaxPatterns> Lengths{};
+  // PatternOfRank[r]: the table index of the pattern of rank r; entry 64,
+  // for an empty set, is -1.
+  std::array<int8_t, MaxPatterns + 1> PatternOfRank{};
+  // Rest[r]: the fragment of rank r for the compare of what is left of it
+  // once it alone is alive.
+  std::array<RestOfFragment, MaxPatterns> Rest{};
 };
 
 // Builds `index` from the patterns in use in `tables` and the graph
@@ -57,10 +78,12 @@ int32_t ChoosePattern(const PatternIndex& index, int32_t openEvent,
                       const char* text);
 
 // ChoosePattern for a `text` that is followed, after its terminating zero,
-// by at least seven readable bytes (LineSlack; whatever they hold): the walk
-// takes four places at a time, and once a single pattern is left compares
-// the rest of it eight bytes at a time; it reads up to seven bytes past the
-// zero.
+// by at least 32 readable bytes (LineSlack; whatever they hold). The walk
+// takes eight places per round without looking at the set on the way; once
+// at most one pattern longer than the places walked is alive, the rest of
+// that one is compared in four whole words, masked by its length, and the
+// choice made without a branch on what the text holds. Reads up to 32
+// bytes past the zero.
 int32_t ChoosePatternInLine(const PatternIndex& index, int32_t openEvent,
                             const char* text);
 

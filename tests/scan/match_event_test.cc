@@ -196,12 +196,21 @@ TEST(ChoosePattern, LongestEligibleAtTheStart) {
   }
 }
 
-// The walk four places at a time ends once one pattern is left and compares
-// the rest of it by words; the bytes after the text's end (the reader's
-// slack) must never count, even when they hold the rest of a fragment.
+// `start`, then 'x' up to the length of the reader's slack.
+std::string Slack(const std::string& start) {
+  return start +
+         std::string(static_cast<size_t>(LineSlack) - start.size(), 'x');
+}
+
+// The walk eight places a round ends once at most one longer pattern is
+// left and compares the rest of that one in whole words; the bytes after
+// the text's end (the reader's slack) must never count, even when they hold
+// the rest of a fragment.
 TEST(ChoosePattern, InLineTheSameAsByteByByte) {
   const std::string bink = "BINK End of connection attempt";  // 30
   const std::string long39 = "0123456789012345678901234567890123456789";
+  const std::string twenty = "ABCDEFGHIJKLMNOPQRST";
+  const std::string xs = Slack("");
   struct Case {
     const char* label;
     std::vector<Pat> patterns;
@@ -212,58 +221,87 @@ TEST(ChoosePattern, InLineTheSameAsByteByByte) {
   };
   const std::vector<Pat> binks = {
       {bink, Idle}, {"BINK EMSI", Call}, {"BINK ", Fax}};
+  const std::vector<Pat> connects = {
+      {"BINK CONNECT", Call}, {"BINK CONNECT FAX", Fax}, {"BINK CON", Idle}};
+  const std::vector<Pat> shared20 = {
+      {twenty + "12", Call}, {twenty + "1234567", Fax}, {twenty, Idle}};
+  const std::vector<Pat> shared38 = {{long39.substr(0, 38), Call},
+                                     {long39.substr(0, 39), Fax}};
   const Case cases[] = {
-      {"the one left matches", binks, NoEvent, bink + ".\n", "xxxxxxx", 0},
+      {"the one left matches", binks, NoEvent, bink + ".\n", xs, 0},
       {"it differs in its last byte", binks, NoEvent,
-       "BINK End of connection attemp_\n", "xxxxxxx", 2},
-      {"the text ends inside it", binks, NoEvent, "BINK End of con", "xxxxxxx",
-       2},
-      {"the slack holds its rest", binks, NoEvent, "BINK End of con", "nection",
-       2},
-      {"the text ends where it ends", binks, NoEvent, bink, "xxxxxxx", 0},
+       "BINK End of connection attemp_\n", xs, 2},
+      {"the text ends inside it", binks, NoEvent, "BINK End of con", xs, 2},
+      {"the slack holds its rest", binks, NoEvent, "BINK End of con",
+       Slack("nection attempt"), 2},
+      {"the text ends where it ends", binks, NoEvent, bink, xs, 0},
       {"39 characters and more",
        {{long39.substr(0, 39), Call}, {"0", Fax}},
        NoEvent,
        long39 + "\n",
-       "xxxxxxx",
+       xs,
        0},
       {"a shorter one ended in its round",
        {{"ABCDE", Call}, {"ABCDEFGHIJK", Fax}},
        NoEvent,
        "ABCDEFGHIJX\n",
-       "xxxxxxx",
+       xs,
        0},
       {"both end in one round",
        {{"ABX", Call}, {"ABCDEF", Fax}},
        NoEvent,
        "ABCDEF\n",
-       "xxxxxxx",
+       xs,
        1},
       {"the longer one not eligible",
        {{"CONNECT", Call}, {"CONNECT 2400", Fax, '#'}},
        Call,
        "CONNECT 2400\n",
-       "xxxxxxx",
+       xs,
        0},
       {"the longer one eligible",
        {{"CONNECT", Call}, {"CONNECT 2400", Fax, '*'}},
        Call,
        "CONNECT 2400\n",
-       "xxxxxxx",
+       xs,
        1},
       {"a line feed in the fragment",
        {{"NO CARRIER\n", Idle}},
        NoEvent,
        "NO CARRIER",
-       "\nxxxxxx",
+       Slack("\n"),
        NoPattern},
       {"equal ones, the earlier",
        {{"RING", Call}, {"RING", Fax}},
        NoEvent,
        "RING\n",
-       "xxxxxxx",
+       xs,
        0},
-      {"an empty text", binks, NoEvent, "", "BINK En", NoPattern},
+      {"an empty text", binks, NoEvent, "", Slack("BINK En"), NoPattern},
+      // Two longer than eight alive after the first round: a second round.
+      {"two alive, the longest", connects, NoEvent, "BINK CONNECT FAX\n", xs,
+       1},
+      {"two alive, the shorter", connects, NoEvent, "BINK CONNECT 2400\n", xs,
+       0},
+      {"two alive, the slack holds the rest", connects, NoEvent, "BINK CONNECT",
+       Slack(" FAX"), 0},
+      {"two alive, neither", connects, NoEvent, "BINK CONNEXT\n", xs, 2},
+      // Alive together up to place 20: the rest compared from place 24.
+      {"shared twenty, the longest", shared20, NoEvent, twenty + "1234567\n",
+       xs, 1},
+      {"shared twenty, its last byte differs", shared20, NoEvent,
+       twenty + "1234568\n", xs, 0},
+      {"shared twenty, the text ends in it", shared20, NoEvent, twenty + "123",
+       Slack("4567"), 0},
+      {"shared twenty, only the shortest", shared20, NoEvent, twenty + "1\n",
+       xs, 2},
+      // Alive together through the last round, no rest left to compare.
+      {"shared 38, the longest", shared38, NoEvent, long39.substr(0, 39), xs,
+       1},
+      {"shared 38, the shorter", shared38, NoEvent, long39.substr(0, 38) + "_",
+       xs, 0},
+      {"shared 38, the text ends", shared38, NoEvent, long39.substr(0, 37),
+       Slack("89"), NoPattern},
   };
   for (const Case& c : cases) {
     auto run = std::make_unique<quendrax::Run>();
