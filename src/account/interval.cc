@@ -6,6 +6,7 @@
 
 #include "account/interval.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "account/step_hour.h"
@@ -53,17 +54,40 @@ int64_t HourSteps(const LogTime& start, const LogTime& end) {
   return (24 - start.hour) + 24 * days + end.hour;
 }
 
+// Credits [from, to), in seconds after the start of clock hour `hour`
+// (0 <= from < 3600, from < to < 7200), to the four half hours from that
+// hour's first: each gets its overlap with the interval, which is zero for
+// those the interval does not reach. Without a branch on where the ends
+// lie, which the log decides line by line. The half hours past the day's
+// last, reached only at hour 23, get nothing, so the last slot stands in.
+void CreditTwoHours(Slots& slots, int32_t hour, int32_t from, int32_t to) {
+  constexpr int32_t Half = HalfHour;
+  const int32_t first = std::max(std::min(to, Half) - from, 0);
+  const int32_t second =
+      std::max(std::min(to, 2 * Half) - std::max(from, Half), 0);
+  const int32_t third = std::max(std::min(to, 3 * Half) - 2 * Half, 0);
+  const int32_t fourth = std::max(to - 3 * Half, 0);
+  const size_t slot = static_cast<size_t>(2 * hour);
+  constexpr size_t Last = SlotCount - 1;
+  slots[slot] += first;
+  slots[slot + 1] += second;
+  slots[std::min(slot + 2, Last)] += third;
+  slots[std::min(slot + 3, Last)] += fourth;
+}
+
 void AddHour(Slots& slots, int32_t hour, int64_t first, int64_t second) {
   slots[static_cast<size_t>(2 * hour)] += first;
   slots[static_cast<size_t>(2 * hour + 1)] += second;
 }
 
-}  // namespace
-
-void CountInterval(const LogTime& start, const LogTime& end,
-                   int32_t maxIntervalHours, Slots& slots) {
-  assert(start.month >= 0 && start.month < 12);
-  assert(end.month >= 0 && end.month < 12);
+// CountInterval for any interval but those of one date within two clock
+// hours: the start's partial hour, the full hours between (counted whole
+// days at once) and the end's partial hour. Out of line, so that the
+// common case pays for none of the registers it needs.
+[[gnu::noinline]] void CountSteppedInterval(const LogTime& start,
+                                            const LogTime& end,
+                                            int32_t maxIntervalHours,
+                                            Slots& slots) {
   // Time going backwards (a clock set back, midnight passed without a new
   // date) discards the interval whole.
   if (start >= end) return;
@@ -102,6 +126,32 @@ void CountInterval(const LogTime& start, const LogTime& end,
   } else {
     AddHour(slots, end.hour, endSecond, 0);
   }
+}
+
+}  // namespace
+
+void CountInterval(const LogTime& start, const LogTime& end,
+                   int32_t maxIntervalHours, Slots& slots) {
+  assert(start.month >= 0 && start.month < 12);
+  assert(end.month >= 0 && end.month < 12);
+  assert(start.hour >= 0 && start.hour < 24 && end.hour >= 0 && end.hour < 24);
+  // Most intervals begin and end on one date, in one clock hour or the
+  // next: their seconds are counted from the start's hour on, which orders
+  // them as the fields do, and credited without stepping.
+  if (((start.year ^ end.year) | (start.month ^ end.month) |
+       (start.day ^ end.day)) == 0) {
+    const int32_t hours = end.hour - start.hour;
+    const int32_t from = 60 * start.minute + start.second;
+    const int32_t to = 3600 * hours + 60 * end.minute + end.second;
+    if (to <= from) return;  // backwards, as below
+    // The next hour lies one step on, which a limit of one excludes.
+    const uint32_t hoursAllowed = maxIntervalHours == 1 ? 0 : 1;
+    if (static_cast<uint32_t>(hours) <= hoursAllowed) {
+      CreditTwoHours(slots, start.hour, from, to);
+      return;
+    }
+  }
+  CountSteppedInterval(start, end, maxIntervalHours, slots);
 }
 
 void ChangeEvent(Run& run, int32_t event) {

@@ -179,6 +179,17 @@ TEST(CountInterval, HalfHoursHoursAndTheLimit) {
        {96, 8, 20, 11, 45, 0},
        23,
        Only({{21, 900}, {22, 1800}, {23, 900}})},
+      // The day's last half hours: nothing runs past slot 47.
+      {"in the day's last hour",
+       {96, 8, 20, 23, 10, 0},
+       {96, 8, 20, 23, 50, 0},
+       23,
+       Only({{46, 1200}, {47, 1200}})},
+      {"an hour and a half to the day's end",
+       {96, 8, 20, 22, 10, 0},
+       {96, 8, 20, 23, 40, 0},
+       23,
+       Only({{44, 1200}, {45, 1800}, {46, 1800}, {47, 600}})},
       // Earlier is decided by year, then month, then day.
       {"earlier month, later day",
        {96, 8, 1, 10, 0, 0},
