@@ -110,9 +110,9 @@ int32_t NextByte(LineReader& reader);
 // The next line, zero-terminated: up to and including its line feed, cut to
 // 127 characters (the rest of a long line is read and dropped). A last line
 // without a line feed is a line too. It lies in LineBuffer or, when it lies
-// wholly inside one block, in the block itself; either way at least seven
-// readable bytes follow its terminating zero. It stays valid until the next
-// call on the reader, which must not be written to. nullptr, with
+// wholly inside one block, in the block itself; either way at least
+// LineSlack readable bytes follow its terminating zero. It stays valid until
+// the next call on the reader, which must not be written to. nullptr, with
 // LineBuffer empty, when the input had no characters left (or a read
 // failed).
 inline const char* NextLine(LineReader& reader);
