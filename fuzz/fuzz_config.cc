@@ -121,10 +121,13 @@ void CheckMatching(const EventTables& tables) {
                    "pattern %d",
                    chosen, expected, open, p);
         // With the slack of a line from the reader after the text, which
-        // ChoosePatternInLine may read but must not let count.
-        std::string padded = text;
-        padded.append(LineSlack + 1, '\0');
-        padded.replace(text.size() + 1, LineSlack, LineSlack, 'x');
+        // ChoosePatternInLine may read but must not let count: junk, and
+        // for a text cut short the fragment's rest first, which the
+        // compare of whole words sees behind the zero.
+        std::string slack;
+        if (variant == 2) slack.assign(pattern.fragment.data() + text.size());
+        slack.resize(LineSlack, 'x');
+        const std::string padded = text + '\0' + slack;
         const int32_t inLine = ChoosePatternInLine(index, open, padded.c_str());
         FUZZ_CHECK(inLine == expected,
                    "ChoosePatternInLine chose %d, expected %d, open event "
