@@ -76,12 +76,8 @@ void IndexPatterns(const EventTables& tables, PatternIndex& index) {
     const size_t length = pattern.length;
     const PatternSet bit = PatternSet{1} << rank;
     index.PatternOfRank[static_cast<size_t>(rank)] = static_cast<int8_t>(p);
-    for (size_t i = 0; i < index.WithByteAt.size(); ++i) {
-      if (i < length) {
-        index.WithByteAt[i][static_cast<uint8_t>(pattern.fragment[i])] |= bit;
-      } else {
-        for (PatternSet& set : index.WithByteAt[i]) set |= bit;
-      }
+    for (size_t i = 0; i < length; ++i) {
+      index.WithByteAt[i][static_cast<uint8_t>(pattern.fragment[i])] |= bit;
     }
     for (size_t n = 0; n < length; ++n) index.LongerThan[n] |= bit;
     RestOfFragment& rest = index.Rest[static_cast<size_t>(rank)];
@@ -97,6 +93,12 @@ void IndexPatterns(const EventTables& tables, PatternIndex& index) {
         index.EligibleWhileOpen[static_cast<size_t>(e + 1)] |= bit;
       }
     }
+  }
+  // At every place, whatever the byte, the patterns already ended stay.
+  const PatternSet ranked = index.LongerThan[0];
+  for (size_t i = 0; i < index.WithByteAt.size(); ++i) {
+    const PatternSet ended = ranked & ~index.LongerThan[i];
+    for (PatternSet& set : index.WithByteAt[i]) set |= ended;
   }
 }
 
