@@ -335,7 +335,15 @@ TEST(ChoosePattern, AllSixtyFourPatternsTakePart) {
     onlyTheLast.push_back({name, Call});
   }
   onlyTheLast.push_back({"RING", Fax});
+  // Sixty-three as long before it, so that the 64th is the last in the
+  // order of choice, and the one whose rest is compared once they differ.
+  std::vector<Pat> equalsFirst(63, Pat{"CONNECT 28800/ARQ/V42", Call});
+  equalsFirst.push_back({"CONNECT 2400/ARQ/LAPM", Fax});
   const Case cases[] = {
+      {"the last in order, left alone", equalsFirst, 64,
+       "CONNECT 2400/ARQ/LAPM\n", 63},
+      {"the last in order, its last byte differs", equalsFirst, 64,
+       "CONNECT 2400/ARQ/LAPX\n", NoPattern},
       {"longest is the 64th", equalThenLonger, 64, "CONNECT 28800\n", 63},
       {"only the 64th matches", onlyTheLast, 64, "RING\n", 63},
       {"a 64th not in use", onlyTheLast, 63, "RING\n", NoPattern},
@@ -347,6 +355,10 @@ TEST(ChoosePattern, AllSixtyFourPatternsTakePart) {
     run->tables.PatternCount = c.patternCount;
     IndexPatterns(run->tables, run->patternIndex);
     EXPECT_EQ(ChoosePattern(run->patternIndex, NoEvent, c.text.c_str()),
+              c.expected)
+        << c.label;
+    EXPECT_EQ(ChoosePatternInLine(run->patternIndex, NoEvent,
+                                  test::WithLineSlack(c.text).c_str()),
               c.expected)
         << c.label;
   }
