@@ -147,7 +147,12 @@ void CheckLayoutsRead(const EventTables& tables,
     const fuzz::ReferenceFormat& format = formats[static_cast<size_t>(i)];
     StampReading r;
     fuzz::ReferenceStamp want;
-    const bool got = ReadLayout(layout, line.c_str(), r);
+    // The reader's spare bytes after the line, which a clock's word may
+    // reach into; they hold the start of another clock.
+    std::string padded = line;
+    padded.push_back('\0');
+    padded.append("12:34:56", static_cast<size_t>(LineSlack));
+    const bool got = ReadLayout(layout, padded.c_str(), r);
     const bool expected = fuzz::MatchFormat(format.text, line.c_str(), want);
     FUZZ_CHECK(got == expected, "layout %d %s a line the reference %s", i,
                got ? "reads" : "refuses", expected ? "reads" : "refuses");
@@ -161,9 +166,9 @@ void CheckLayoutsRead(const EventTables& tables,
                i, r.year, r.month, r.day, r.time.hour, r.time.minute,
                r.time.second, want.year, want.month, want.day, want.hour,
                want.minute, want.second);
-    FUZZ_CHECK(r.text == line.c_str() + want.text,
+    FUZZ_CHECK(r.text == padded.c_str() + want.text,
                "layout %d: event text at %td, the reference at %zu", i,
-               r.text - line.c_str(), want.text);
+               r.text - padded.c_str(), want.text);
   }
 }
 

@@ -7,8 +7,10 @@
 
 #include <cstddef>
 
+#include "common/byte_words.h"
 #include "common/numbers.h"
 #include "scan/month_name.h"
+#include "scan/word_shapes.h"
 
 namespace quendrax {
 
@@ -34,6 +36,16 @@ bool ReadField(const char*& p, int least, int most, int32_t& value) {
   p += count;
   value = v;
   return true;
+}
+
+// True if the pieces after the hour at `i` are ':', the minute, ':' and
+// the second.
+bool ClockFollows(const Layout& layout, size_t i) {
+  constexpr LayoutPiece Colon{PieceKind::Byte, ':'};
+  const auto& pieces = layout.pieces;
+  return i + 4 < layout.pieceCount && pieces[i + 1] == Colon &&
+         pieces[i + 2].kind == PieceKind::Minute && pieces[i + 3] == Colon &&
+         pieces[i + 4].kind == PieceKind::Second;
 }
 
 }  // namespace
@@ -91,6 +103,24 @@ bool ReadLayout(const Layout& layout, const char* line, StampReading& reading) {
         year = value - 1900;
         break;
       case PieceKind::Hour:
+        // "%H:%M:%S", as %T writes it, with two digits to each field: the
+        // five pieces in one test of the word at the hour (which lies in
+        // the line, so the word in the line and its spare bytes).
+        if (ClockFollows(layout, i)) {
+          TimeOfDay clock;
+          if (const uint64_t word = LoadWord(p); Fits(word, Clock)) {
+            ReadClockWord(word, clock);
+            if (clock.hour > 23 || clock.minute > 59 || clock.second > 59) {
+              return false;
+            }
+            hour = clock.hour;
+            minute = clock.minute;
+            second = clock.second;
+            p += 8;
+            i += 4;
+            break;
+          }
+        }
         if (!ReadField(p, 1, 2, hour) || hour > 23) return false;
         break;
       case PieceKind::Hour12:

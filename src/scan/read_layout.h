@@ -19,6 +19,9 @@ namespace quendrax {
 // after the match that is not a blank or a tab. On false, `reading` is left
 // as it was. Whether a time-only layout has a date to go with is for the
 // caller to judge.
+// Needs: `line` is followed, after its terminating zero, by LineSlack
+// readable bytes (whatever they hold), as the reader's lines are: a clock
+// is tested as one word.
 bool ReadLayout(const Layout& layout, const char* line, StampReading& reading);
 
 }  // namespace quendrax

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "driver/line_reader.h"
+
 namespace quendrax {
 
 void PrintTo(const StampReading& r, std::ostream* os) {
@@ -34,8 +36,8 @@ struct Case {
   int32_t second = 0;
 };
 
-// Reads `line` from a buffer of exactly its size, so that a read past its
-// terminator is caught by the address sanitizer.
+// Reads `line` from a buffer of exactly its size and the reader's spare
+// bytes, so that a read past them is caught by the address sanitizer.
 void Check(const Case& c) {
   const std::string label = testing::PrintToString(std::string(c.format)) +
                             " on " +
@@ -45,6 +47,7 @@ void Check(const Case& c) {
   const std::string line = c.line;
   std::vector<char> exact(line.begin(), line.end());
   exact.push_back('\0');
+  exact.resize(exact.size() + LineSlack, '\x7f');
   StampReading r;
   const bool accepted = ReadLayout(layout, exact.data(), r);
   ASSERT_EQ(accepted, c.textAt != Refused) << label;
