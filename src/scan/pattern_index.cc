@@ -130,20 +130,26 @@ int32_t ChoosePatternInLine(const PatternIndex& index, int32_t openEvent,
     from += PlacesPerRound;
     longer = alive & index.LongerThan[from];
   }
-  // The rest of the one longer pattern, if any, from place `from` on: four
-  // words whatever its length, its mask ending the compare at its end. The
-  // text has not ended before `from`, so the words lie within the slack.
-  // Without a longer pattern the compare runs on any entry (the last) and
-  // the start of the text, and what it finds does not count. (A mask and
-  // an OR rather than conditionals: compilers turn those into branches,
-  // which the text decides.)
+  // The rest of the one longer pattern, if any, from place `from` on: word
+  // by word up to its end, its mask ending the compare there. The text has
+  // not ended before `from`, so the words lie within the slack. Without a
+  // longer pattern the compare runs on any entry (the last) and the start
+  // of the text, and what it finds does not count. (A mask and an OR
+  // rather than conditionals: compilers turn those into branches, which
+  // the text decides.) The words stop at the fragment's end rather than
+  // going on over all four: the reader has just written the zero after the
+  // line, and a word read over a byte store that has not yet reached the
+  // cache waits for it; on the benchmark logs the four words cost more
+  // than the test that ends the loop.
   const size_t offset = from & (size_t{0} - size_t{longer != 0});
   const RestOfFragment& rest = index.Rest[static_cast<size_t>(
       std::countr_zero(longer | PatternSet{1} << (MaxPatterns - 1)))];
   uint64_t difference = 0;
   for (size_t k = 0; k < RestBytes; k += 8) {
-    difference |= (Word(text + offset + k) ^ Word(&rest.bytes[offset + k])) &
-                  Word(&rest.mask[offset + k]);
+    const uint64_t mask = Word(&rest.mask[offset + k]);
+    if (mask == 0) break;  // the fragment has ended
+    difference |=
+        (Word(text + offset + k) ^ Word(&rest.bytes[offset + k])) & mask;
   }
   // The longer pattern, when its rest matches, is the lowest rank alive and
   // so the choice; otherwise the choice is among those already ended (all

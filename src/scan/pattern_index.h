@@ -32,7 +32,7 @@ inline constexpr size_t PlacesPerRound = 8;
 // Rounds of PlacesPerRound places that cover the longest fragment.
 inline constexpr size_t RoundCount =
     (MaxFragmentLength + PlacesPerRound - 1) / PlacesPerRound;
-// Bytes of a fragment's rest compared at once: four words.
+// Bytes of a fragment's rest that the compare may cover: four words.
 inline constexpr size_t RestBytes = 32;
 static_assert(MaxFragmentLength - PlacesPerRound <= RestBytes,
               "what is left after the first round fits one compare");
@@ -81,9 +81,9 @@ int32_t ChoosePattern(const PatternIndex& index, int32_t openEvent,
 // by at least 32 readable bytes (LineSlack; whatever they hold). The walk
 // takes eight places per round without looking at the set on the way; once
 // at most one pattern longer than the places walked is alive, the rest of
-// that one is compared in four whole words, masked by its length, and the
-// choice made without a branch on what the text holds. Reads up to 32
-// bytes past the zero.
+// that one is compared in whole words up to its end, masked by its length,
+// and the choice made without a branch on what the text holds. Reads up to
+// 32 bytes past the zero.
 int32_t ChoosePatternInLine(const PatternIndex& index, int32_t openEvent,
                             const char* text);
 
