@@ -151,7 +151,10 @@ void CheckLayoutsRead(const EventTables& tables,
     // reach into; they hold the start of another clock.
     std::string padded = line;
     padded.push_back('\0');
-    padded.append("12:34:56", static_cast<size_t>(LineSlack));
+    constexpr std::string_view Clock = "12:34:56";
+    for (size_t k = 0; k < static_cast<size_t>(LineSlack); ++k) {
+      padded.push_back(Clock[k % Clock.size()]);
+    }
     const bool got = ReadLayout(layout, padded.c_str(), r);
     const bool expected = fuzz::MatchFormat(format.text, line.c_str(), want);
     FUZZ_CHECK(got == expected, "layout %d %s a line the reference %s", i,
