@@ -6,8 +6,9 @@
 #       normal log, on a log of short lines that change event nearly every
 #       line, on a log whose dates jump over decades (read with /l-1) and on
 #       a binkd log (read with bench/binkd.cfg and its layout line), after a
-#       warm-up, and prints the medians, MB/s, the ratio to `wc -l`, the peak
-#       RSS and the load average.
+#       warm-up (each log written anew into the page cache), and prints the
+#       medians, MB/s, the ratio to `wc -l`, the peak RSS and the load
+#       average.
 #   bench/run.sh --sizes 16,256,1024   (or --memory for exactly these)
 #       Prints the peak resident memory for logs of these sizes in MiB.
 #
@@ -18,7 +19,7 @@ set -euo pipefail
 export LC_ALL=C
 
 usage() {
-  sed -n '2,16s/^# \{0,1\}//p' "$0"
+  sed -n '2,17s/^# \{0,1\}//p' "$0"
 }
 
 size=256
@@ -70,6 +71,22 @@ time_us() {
   echo $((t1 - t0))
 }
 
+# Writes each log anew (a copy put in its place) and reads it once, so that
+# the page cache holds it as it holds a log just written. A log that has
+# stayed cached through hours of other work (builds, fuzzing) may be held
+# in small pieces, and then the kernel's copy alone costs `wc -l` up to
+# half again as long (measured here: 41 ms for a fresh copy of the normal
+# 256 MiB log, 64 ms for the same bytes cached since the morning), which
+# would flatter every ratio below.
+fresh_cache() {
+  local log
+  for log in "$@"; do
+    cp "$log" "$log.fresh"
+    mv "$log.fresh" "$log"
+    cat "$log" >/dev/null
+  done
+}
+
 # Peak resident memory of one run of the command, in kB.
 peak_kb() {
   quiet /usr/bin/time -v -o rss.txt "$@"
@@ -94,7 +111,7 @@ if [[ -n $sizes ]]; then
     normal=$(log_for normal "$mib")
     short=$(log_for short "$mib")
     decades=$(log_for decades "$mib")
-    cat "$normal" "$short" "$decades" >/dev/null
+    fresh_cache "$normal" "$short" "$decades"
     n_kb=$(peak_kb ./quendrax "$normal")
     s_kb=$(peak_kb ./quendrax "$short")
     d_kb=$(peak_kb ./quendrax /l-1 "$decades")
@@ -120,7 +137,7 @@ cp quendrax binkd/quendrax
 cp "$repo/bench/binkd.cfg" binkd/quendrax.cfg
 
 echo "warming up ..." >&2
-cat "$normal" "$short" "$decades" "$binkd" >/dev/null
+fresh_cache "$normal" "$short" "$decades" "$binkd"
 normal_kb=$(peak_kb ./quendrax "$normal")
 short_kb=$(peak_kb ./quendrax "$short")
 decades_kb=$(peak_kb ./quendrax /l-1 "$decades")
