@@ -9,6 +9,8 @@
 #include <bit>
 #include <cstring>
 
+#include "common/byte_words.h"
+
 namespace quendrax {
 
 namespace {
@@ -21,12 +23,6 @@ PatternSet Eligible(const PatternIndex& index, int32_t openEvent) {
 // countr_zero is 64).
 int32_t Chosen(const PatternIndex& index, PatternSet set) {
   return index.PatternOfRank[static_cast<size_t>(std::countr_zero(set))];
-}
-
-uint64_t Word(const char* bytes) {
-  uint64_t word;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
 }
 
 // Narrows `alive` by the eight places of the text from `from`, without a
@@ -146,10 +142,11 @@ int32_t ChoosePatternInLine(const PatternIndex& index, int32_t openEvent,
       std::countr_zero(longer | PatternSet{1} << (MaxPatterns - 1)))];
   uint64_t difference = 0;
   for (size_t k = 0; k < RestBytes; k += 8) {
-    const uint64_t mask = Word(&rest.mask[offset + k]);
+    const uint64_t mask = LoadWord(&rest.mask[offset + k]);
     if (mask == 0) break;  // the fragment has ended
     difference |=
-        (Word(text + offset + k) ^ Word(&rest.bytes[offset + k])) & mask;
+        (LoadWord(text + offset + k) ^ LoadWord(&rest.bytes[offset + k])) &
+        mask;
   }
   // The longer pattern, when its rest matches, is the lowest rank alive and
   // so the choice; otherwise the choice is among those already ended (all

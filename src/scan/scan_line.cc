@@ -102,18 +102,23 @@ int32_t ShortNumber(const char* p) {
   return IsDigit(p[1]) ? (p[0] - '0') * 10 + (p[1] - '0') : p[0] - '0';
 }
 
+// True if the clock of two digits to each field, followed by no further
+// digit, stands at `p` (a place in the line); `t` then holds its values,
+// in range or not. The word at `p` reads no more than seven bytes past the
+// terminator, and the byte after it lies in the line when the word holds
+// no terminator.
+bool ReadCommonClock(const char* p, TimeOfDay& t) {
+  const uint64_t word = LoadWord(p);
+  if (!Fits(word, Clock) || IsDigit(p[8])) return false;
+  ReadClockWord(word, t);
+  return true;
+}
+
 // The "hh:mm:ss" field of the dated layouts, starting at its first digit:
 // digits at 0, 3 and 6, colons at 2 and 5. Returns the end of its seconds,
 // or nullptr when the field does not fit or is out of range.
 const char* ReadTimeField(const char* p, TimeOfDay& t) {
-  // The common clock of two digits each, followed by no further digit:
-  // the word at the first digit reads no more than seven bytes past the
-  // terminator, and the byte after it lies in the line when the word holds
-  // no terminator.
-  if (const uint64_t word = LoadWord(p); Fits(word, Clock) && !IsDigit(p[8])) {
-    ReadClockWord(word, t);
-    return InRange(t) ? p + 8 : nullptr;
-  }
+  if (ReadCommonClock(p, t)) return InRange(t) ? p + 8 : nullptr;
   if (p[1] == '\0' || p[2] != ':' || !IsDigit(p[3]) || p[4] == '\0' ||
       p[5] != ':' || !IsDigit(p[6])) {
     return nullptr;
@@ -206,15 +211,11 @@ const BuiltInLayout* BuiltInLayoutFor(char follower) {
 bool ReadCommonStamp(const LogTime& last, const char* line, const char* anchor,
                      StampReading& reading) {
   TimeOfDay& time = reading.time;
-  if (anchor != line) {
-    if (const uint64_t clock = LoadWord(anchor);
-        Fits(clock, Clock) && !IsDigit(anchor[8])) {
-      ReadClockWord(clock, time);
-      if (last.year == -1 || !InRange(time)) return false;
-      reading.searchFrom = anchor + 8;
-      reading.dated = false;
-      return true;
-    }
+  if (anchor != line && ReadCommonClock(anchor, time)) {
+    if (last.year == -1 || !InRange(time)) return false;
+    reading.searchFrom = anchor + 8;
+    reading.dated = false;
+    return true;
   }
   // The dated shapes from the day's second digit to the time's second.
   constexpr WordShape NameDate = ShapeOf("d ??? dd");
@@ -234,10 +235,7 @@ bool ReadCommonStamp(const LogTime& last, const char* line, const char* anchor,
   }
   // A month's name is three letters, so the time field lies in the line.
   if (month < 0) return false;
-  const uint64_t clock = LoadWord(timeField);
-  if (!Fits(clock, Clock) || IsDigit(timeField[8])) return false;
-  ReadClockWord(clock, time);
-  if (!InRange(time)) return false;
+  if (!ReadCommonClock(timeField, time) || !InRange(time)) return false;
   reading.searchFrom = timeField + 8;
   reading.dated = true;
   reading.day = (anchor[0] - '0') * 10 + (anchor[1] - '0');
