@@ -100,6 +100,25 @@ run_in() { # results cwd program args...
   echo "$rc" >"$results/rc"
 }
 
+# Runs the Windows program under Wine as run_in does. The program ends with
+# one of its own exit codes and writes nothing to stderr; any other end is
+# Wine failing to start it or to run it through (seen once in some thousand
+# starts in CI: exit code 1 and no output at all). Such a run is shown with
+# what Wine said and made again, up to three times in all; a run that ends
+# as the program itself ends is never made again.
+run_wine() { # results cwd args...
+  local results=$1 cwd=$2 attempt rc
+  shift 2
+  for attempt in 1 2 3; do
+    run_in "$results" "$cwd" wine "$@" 2>"$results/err"
+    rc=$(cat "$results/rc")
+    case $rc in 0 | 2 | 3 | 5 | 7 | 9) [ -s "$results/err" ] || return 0 ;; esac
+    echo "Wine run $attempt of 'wine $*' in $cwd ended with exit code $rc," \
+      "stderr:" >&2
+    cat "$results/err" >&2
+  done
+}
+
 # Replaces every FROM in the console output in RESULTS/out by TO.
 replace_text() { # results from to
   local out
@@ -149,7 +168,7 @@ both() { # title args...
     day=$(date +%F)
     rm -f "$L"/bbs/quendrax.{asc,ans} "$W"/bbs/quendrax.{asc,ans}
     run_in "$L" "$L" bbs/quendrax "$@"
-    run_in "$W" "$W" wine 'bbs\quendrax.exe' "$@"
+    run_wine "$W" "$W" 'bbs\quendrax.exe' "$@"
     [ "$(date +%F)" != "$day" ] || break
   done
   compare "$title" "$L" "$W" "$W/bbs"
@@ -182,7 +201,7 @@ batch() { # results cwd lines...
     printf '%s\r\n' "$@"
     printf 'exit /b %%errorlevel%%\r\n'
   } >"$cwd/nightly.bat"
-  run_in "$results" "$cwd" wine cmd /c nightly.bat
+  run_wine "$results" "$cwd" cmd /c nightly.bat
   rm "$cwd/nightly.bat"
 }
 
@@ -264,7 +283,7 @@ done
 rm -f "$L"/bbs/quendrax.{asc,ans}
 run_in "$L" "$L" bbs/quendrax logs/binkley.log logs/maximus.log \
   logs/frontdoor.log
-run_in "$Z" "$Z" wine quendrax.exe 'examples\binkley.log' \
+run_wine "$Z" "$Z" quendrax.exe 'examples\binkley.log' \
   'examples\maximus.log' 'examples\frontdoor.log'
 replace_text "$Z" 'examples\' 'logs\'
 compare "the ZIP" "$L" "$Z" "$Z" names
