@@ -147,20 +147,45 @@ alignas(64) constexpr std::array<uint16_t, 64> EndInWord = [] {
   return ends;
 }();
 
+// The same as bytes, for a word with at most 16 line feeds.
+alignas(64) constexpr std::array<uint8_t, 64> EndInWordBytes = [] {
+  std::array<uint8_t, 64> ends{};
+  for (int i = 0; i < 64; ++i) ends[size_t(i)] = static_cast<uint8_t>(i + 1);
+  return ends;
+}();
+
+// The first 16 bytes of a word. GCC 12 warns, in builds without
+// optimisation, that the cast's own header reads an undefined register,
+// which is what the cast means.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+__attribute__((target("avx512f"))) inline __m128i LowQuarter(__m512i word) {
+  return _mm512_castsi512_si128(word);
+}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
 // The whole block scan in one pass of 64-byte words where the processor has
 // AVX-512 VBMI2, instead of a scan, a compaction, a second scan of the moved
 // bytes and a listing. VPCOMPRESSB moves a word's kept bytes to the front of
 // a register, which is stored at the output whatever it holds: the output
 // never overtakes the input, so the store reaches no word not yet loaded,
 // and never passes the next multiple of 64. The line feeds are found in the
-// compacted word, where they stand, and VPCOMPRESSW turns them into line
-// ends (the output's offset plus 1..64, two vectors of 32), each vector
-// stored whole at the list's count, which then advances by the number of
-// ends it holds: no branch per line, nor per word with a CR. The register
-// forms of the compresses, because their memory forms are slow on some
-// processors. Bytes past `size` count as stripped; the zeros that the
-// compress fills in are no line feeds. The block must lie at a multiple of
-// 64 bytes: a load across two cache lines costs twice.
+// compacted word, where they stand, and turned into line ends (the output's
+// offset plus 1..64) by a compress of the offsets within the word: for a
+// word of at most 16 line feeds (lines of four bytes or more) one byte
+// compress, widened to 16 entries and stored as 32 bytes; otherwise two
+// compresses of 32 sixteen-bit offsets, stored as 64 bytes each. The
+// common word so stores 32 bytes of list, not 128: the stores, not the
+// compares, were what the loop waited on. The list's count then
+// advances by the number of line feeds: no branch per line, nor per word
+// with a CR. The register forms of the compresses, because their memory
+// forms are slow on some processors. Bytes past `size` count as stripped;
+// the zeros that the compress fills in are no line feeds. The block must
+// lie at a multiple of 64 bytes: a load across two cache lines costs twice.
 __attribute__((target("avx512f,avx512bw,avx512vbmi2,popcnt"))) int32_t
 PrepareAvx512(char* data, int32_t size, LineEnds& ends) {
   const __m512i lf = _mm512_set1_epi8(LineFeed);
@@ -168,6 +193,7 @@ PrepareAvx512(char* data, int32_t size, LineEnds& ends) {
   const __m512i z = _mm512_set1_epi8(CtrlZ);
   const __m512i endLow = _mm512_load_si512(EndInWord.data());
   const __m512i endHigh = _mm512_load_si512(EndInWord.data() + 32);
+  const __m512i endBytes = _mm512_load_si512(EndInWordBytes.data());
   uint16_t* list = ends.data();
   int32_t out = 0;
   int32_t count = 0;
@@ -188,16 +214,26 @@ PrepareAvx512(char* data, int32_t size, LineEnds& ends) {
       _mm512_storeu_si512(data + out, packed);
       feeds = _mm512_cmpeq_epi8_mask(packed, lf);
     }
-    const __m512i base = _mm512_set1_epi16(static_cast<int16_t>(out));
-    const auto low = static_cast<uint32_t>(feeds);
-    const auto high = static_cast<uint32_t>(feeds >> 32);
-    _mm512_storeu_si512(list + count, _mm512_maskz_compress_epi16(
-                                          low, _mm512_add_epi16(base, endLow)));
-    count += std::popcount(low);
-    _mm512_storeu_si512(
-        list + count,
-        _mm512_maskz_compress_epi16(high, _mm512_add_epi16(base, endHigh)));
-    count += std::popcount(high);
+    const int32_t inWord = std::popcount(feeds);
+    if (inWord <= 16) {
+      const __m128i ends16 =
+          LowQuarter(_mm512_maskz_compress_epi8(feeds, endBytes));
+      _mm256_storeu_si256(
+          reinterpret_cast<__m256i*>(list + count),
+          _mm256_add_epi16(_mm256_set1_epi16(static_cast<int16_t>(out)),
+                           _mm256_cvtepu8_epi16(ends16)));
+    } else {
+      const __m512i base = _mm512_set1_epi16(static_cast<int16_t>(out));
+      const auto low = static_cast<uint32_t>(feeds);
+      const auto high = static_cast<uint32_t>(feeds >> 32);
+      _mm512_storeu_si512(list + count,
+                          _mm512_maskz_compress_epi16(
+                              low, _mm512_add_epi16(base, endLow)));
+      _mm512_storeu_si512(
+          list + count + std::popcount(low),
+          _mm512_maskz_compress_epi16(high, _mm512_add_epi16(base, endHigh)));
+    }
+    count += inWord;
     out += std::popcount(keep);
   }
   ends[static_cast<size_t>(count)] = 0;

@@ -187,6 +187,17 @@ TEST(PrepareBlock, EveryUnitStripsAndFindsLineFeedsAlike) {
                                  everyByte.begin() + BlockSize / 2);
   std::vector<int32_t> groupFeeds;  // "abc\rdef\n" repeated
   for (int32_t i = 0; i < BlockSize / 8; ++i) groupFeeds.push_back(7 * i + 6);
+  // Words of 16 and of 17 line feeds by turns: the most that one listing
+  // takes and the fewest that need the other.
+  const std::string sixteen = Repeat(16, "abc\n");
+  std::string seventeen = Repeat(1, '\n');
+  seventeen += Repeat(15, "abc\n");
+  seventeen += "ab\n";
+  const std::string byTurns = Repeat(BlockSize / 128, sixteen + seventeen);
+  std::vector<int32_t> byTurnsFeeds;
+  for (int32_t i = 0; i < BlockSize; ++i) {
+    if (byTurns[static_cast<size_t>(i)] == '\n') byTurnsFeeds.push_back(i);
+  }
   const Case cases[] = {
       {"empty", "", "", {}},
       {"one line feed", "\n", "\n", {0}},
@@ -211,6 +222,7 @@ TEST(PrepareBlock, EveryUnitStripsAndFindsLineFeedsAlike) {
        Repeat(10, Repeat(31, 'p') + "\n") + "q\nr\n", lateCrFeeds},
       {"nothing but line feeds", Repeat(BlockSize, '\n'),
        Repeat(BlockSize, '\n'), everyByte},
+      {"16 and 17 line feeds to a word", byTurns, byTurns, byTurnsFeeds},
       {"nothing but CR LF", Repeat(BlockSize / 2, "\r\n"),
        Repeat(BlockSize / 2, '\n'), halfBytes},
       // Whole words of CRs between lines, and a CR LF across a word edge.
