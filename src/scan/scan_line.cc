@@ -211,27 +211,39 @@ const BuiltInLayout* BuiltInLayoutFor(char follower) {
 bool ReadCommonStamp(const LogTime& last, const char* line, const char* anchor,
                      StampReading& reading) {
   TimeOfDay& time = reading.time;
-  if (anchor != line && ReadCommonClock(anchor, time)) {
-    if (last.year == -1 || !InRange(time)) return false;
-    reading.searchFrom = anchor + 8;
-    reading.dated = false;
-    return true;
-  }
-  // The dated shapes from the day's second digit to the time's second.
+  // The byte after the day or hour (':', ' ' or '/') tells the one shape
+  // that can fit, so that a line is tested against that one alone rather
+  // than against each in turn (a numeric date took four word tests, now
+  // two). If the anchor is the line's last character, the byte lies past
+  // the terminator, among the spare bytes: whatever it holds, the shape's
+  // test then fails on the terminator.
   constexpr WordShape NameDate = ShapeOf("d ??? dd");
   constexpr WordShape NumberDate = ShapeOf("d/dd dd:");
-  const uint64_t date = LoadWord(anchor + 1);
   const char* timeField = nullptr;
   int32_t month = -1;
-  if (Fits(date, NameDate)) {
-    timeField = anchor + 7;
-    month = MatchMonthKey(static_cast<uint32_t>(date >> 16));
-  } else if (Fits(date, NumberDate)) {
-    timeField = anchor + 6;
-    month = (anchor[3] - '0') * 10 + (anchor[4] - '0') - 1;
-    if (month > 11) month = -1;
-  } else {
-    return false;
+  switch (anchor[2]) {
+    case ':':
+      if (anchor == line || !ReadCommonClock(anchor, time)) return false;
+      if (last.year == -1 || !InRange(time)) return false;
+      reading.searchFrom = anchor + 8;
+      reading.dated = false;
+      return true;
+    case ' ': {
+      // The dated shapes from the day's second digit to the time's second.
+      const uint64_t date = LoadWord(anchor + 1);
+      if (!Fits(date, NameDate)) return false;
+      timeField = anchor + 7;
+      month = MatchMonthKey(static_cast<uint32_t>(date >> 16));
+      break;
+    }
+    case '/':
+      if (!Fits(LoadWord(anchor + 1), NumberDate)) return false;
+      timeField = anchor + 6;
+      month = (anchor[3] - '0') * 10 + (anchor[4] - '0') - 1;
+      if (month > 11) month = -1;
+      break;
+    default:
+      return false;
   }
   // A month's name is three letters, so the time field lies in the line.
   if (month < 0) return false;

@@ -235,6 +235,25 @@ TEST(ScanLogLine, CommonShapesAndTheirNearMisses) {
   RunCases(std::begin(cases), std::end(cases));
 }
 
+// A last line that ends in its first digit: the byte after that digit's
+// next one, which tells the shape to test, lies among the spare bytes after
+// the terminator. Whatever they hold, they give no stamp.
+TEST(ScanLogLine, TheSpareBytesAfterALineGiveNoStamp) {
+  for (const char* spare : {":3:45:00 x", " Sep 14:23:45 x", "/09 14:23:45 x"}) {
+    auto run = std::make_unique<quendrax::Run>();
+    run->clock.fixed = Sep1996;
+    run->scan.LastStamp = Sep20;
+    ConfigureWitness(run->tables, "x 1", nullptr);
+    IndexPatterns(run->tables, run->patternIndex);
+    std::vector<char> buffer = {'x', ' ', '1', '\0'};
+    buffer.insert(buffer.end(), spare, spare + std::strlen(spare));
+    buffer.resize(4 + LineSlack, '\0');
+    ScanLogLine(*run, buffer.data());
+    EXPECT_EQ(run->scan.LastStamp, Sep20) << spare;
+    EXPECT_EQ(run->account.OpenInterval.event, NoEvent) << spare;
+  }
+}
+
 TEST(ScanLogLine, DatedLayoutShapes) {
   const Case cases[] = {
       {"20 sEP 14:23:45 text\n", Earlier, {96, 8, 20, 14, 23, 45}, "text\n"},
