@@ -1,6 +1,9 @@
 // Log line recognition. A line is looked at once, from the left, in place:
-// nothing is copied and no position past the line's end is ever read (every
-// fixed-offset test checks that the characters before it exist).
+// nothing is copied, and no byte past the line's end decides anything.
+// Every fixed-offset test of a byte checks that the characters before it
+// exist; the word tests of the common shapes may read into the spare bytes
+// that the reader leaves after the terminator, and then fail on the
+// terminator itself.
 
 #include "scan/scan_line.h"
 
