@@ -5,6 +5,7 @@
 
 #include "scan/read_layout.h"
 
+#include <array>
 #include <cstddef>
 
 #include "common/byte_words.h"
@@ -20,6 +21,17 @@ namespace {
 bool HasThree(const char* p) {
   return p[0] != '\0' && p[1] != '\0' && p[2] != '\0';
 }
+
+// The bytes at which every %^ stops: the line's end, its line feed, a
+// blank or a tab; one lookup for the four.
+constexpr std::array<bool, 256> EndsEverySkip = [] {
+  std::array<bool, 256> ends{};
+  ends[0] = true;
+  ends['\n'] = true;
+  ends[' '] = true;
+  ends['\t'] = true;
+  return ends;
+}();
 
 bool IsLetter(char c, char lower) { return c == lower || c == lower - 32; }
 
@@ -61,7 +73,8 @@ bool ReadLayout(const Layout& layout, const char* line, StampReading& reading) {
   int32_t hour12 = 0;
   bool pm = false;
   int32_t value = 0;
-  for (size_t i = 0; i < layout.pieceCount; ++i) {
+  const size_t count = layout.pieceCount;
+  for (size_t i = 0; i < count; ++i) {
     const LayoutPiece piece = layout.pieces[i];
     switch (piece.kind) {
       case PieceKind::Byte:
@@ -72,8 +85,7 @@ bool ReadLayout(const Layout& layout, const char* line, StampReading& reading) {
         while (IsBlankOrTab(*p)) ++p;
         break;
       case PieceKind::Skip:
-        while (*p != '\0' && *p != '\n' && !IsBlankOrTab(*p) &&
-               *p != piece.byte) {
+        while (!EndsEverySkip[static_cast<uint8_t>(*p)] && *p != piece.byte) {
           ++p;
         }
         break;
@@ -159,6 +171,14 @@ bool ReadLayout(const Layout& layout, const char* line, StampReading& reading) {
         if (*p == ':') ++p;
         if (!ReadField(p, 2, 2, value)) return false;
         break;
+    }
+    // A blank in the format follows nearly every field: taken here, with
+    // a test whose outcome is the same on every line, rather than by a
+    // turn of the switch, whose jump to the piece's code is foreseen less
+    // well the more turns a line takes.
+    if (i + 1 < count && layout.pieces[i + 1].kind == PieceKind::Blanks) {
+      while (IsBlankOrTab(*p)) ++p;
+      ++i;
     }
   }
   // The compiler lets %p in only with %I, so an hour on the twelve-hour

@@ -203,6 +203,25 @@ TEST(ReadLayout, BlanksSkipsAndBytes) {
   for (const Case& c : cases) Check(c);
 }
 
+// A format of the most pieces there may be, ending in a byte and ending in
+// a run of blanks: the last piece is read and nothing after it.
+TEST(ReadLayout, TheLastOfFortyEightPieces) {
+  const std::string x44(44, 'x');
+  const std::string byteLast = "%R" + x44 + "x";  // 3 + 45 pieces
+  const std::string blanksLast = "%R" + x44 + " ";
+  const std::string byteLine = "10:20" + x44 + "x t";
+  const std::string blanksLine = "10:20" + x44 + "  t";
+  for (const std::string* format : {&byteLast, &blanksLast}) {
+    Layout layout;
+    ASSERT_TRUE(CompileLayout(format->c_str(), layout));
+    ASSERT_EQ(layout.pieceCount, MaxLayoutPieces);
+  }
+  Check({byteLast.c_str(), byteLine.c_str(), 51, -1, 0, 0, 10, 20});
+  Check({blanksLast.c_str(), blanksLine.c_str(), 51, -1, 0, 0, 10, 20});
+  // A run of blanks may take none: the text then starts at the last x.
+  Check({blanksLast.c_str(), byteLine.c_str(), 49, -1, 0, 0, 10, 20});
+}
+
 TEST(ReadLayout, ReadyMadeLayoutsOnTheirLines) {
   const Case cases[] = {
       {"%^ %d %b %T [%^] ",
