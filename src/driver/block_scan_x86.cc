@@ -139,16 +139,9 @@ __attribute__((target("popcnt,bmi"))) int32_t ListFeedsFast(
   return ListFeedsBody(feeds, size, list);
 }
 
-// 1..64 as sixteen-bit lanes, two vectors: the end of a line whose line
-// feed is byte i of a word is i + 1 past the word's start.
-alignas(64) constexpr std::array<uint16_t, 64> EndInWord = [] {
-  std::array<uint16_t, 64> ends{};
-  for (int i = 0; i < 64; ++i) ends[size_t(i)] = static_cast<uint16_t>(i + 1);
-  return ends;
-}();
-
-// The same as bytes, for a word with at most 16 line feeds.
-alignas(64) constexpr std::array<uint8_t, 64> EndInWordBytes = [] {
+// 1..64: the end of a line whose line feed is byte i of a word is i + 1
+// past the word's start.
+alignas(64) constexpr std::array<uint8_t, 64> EndInWord = [] {
   std::array<uint8_t, 64> ends{};
   for (int i = 0; i < 64; ++i) ends[size_t(i)] = static_cast<uint8_t>(i + 1);
   return ends;
@@ -191,9 +184,12 @@ PrepareAvx512(char* data, int32_t size, LineEnds& ends) {
   const __m512i lf = _mm512_set1_epi8(LineFeed);
   const __m512i cr = _mm512_set1_epi8(CarriageReturn);
   const __m512i z = _mm512_set1_epi8(CtrlZ);
-  const __m512i endLow = _mm512_load_si512(EndInWord.data());
-  const __m512i endHigh = _mm512_load_si512(EndInWord.data() + 32);
-  const __m512i endBytes = _mm512_load_si512(EndInWordBytes.data());
+  // The ends as bytes, and as sixteen-bit lanes in two vectors of 32.
+  const __m512i endBytes = _mm512_load_si512(EndInWord.data());
+  const __m512i endLow = _mm512_cvtepu8_epi16(
+      _mm256_load_si256(reinterpret_cast<const __m256i*>(EndInWord.data())));
+  const __m512i endHigh = _mm512_cvtepu8_epi16(_mm256_load_si256(
+      reinterpret_cast<const __m256i*>(EndInWord.data() + 32)));
   uint16_t* list = ends.data();
   int32_t out = 0;
   int32_t count = 0;

@@ -230,7 +230,6 @@ void StartInput(LineReader& reader, InputFile& file, bool showProgress,
   reader.unit = Detected;
   reader.lineEnds[0] = 0;
   PlaceCursor(reader, 0);
-  reader.lineLength = 0;
   reader.LineBuffer[0] = '\0';
 }
 
@@ -265,7 +264,6 @@ const char* NextLineSlow(LineReader& reader) {
     if (reader.endReached ||
         (Pos(reader) >= reader.fill && !NextBlock(reader))) {
       line[length] = '\0';
-      reader.lineLength = length;
       return length > 0 ? line : nullptr;
     }
     const int32_t feed = TakeNextFeed(reader);
@@ -289,7 +287,6 @@ const char* NextLineSlow(LineReader& reader) {
     if (feed >= 0) {
       cursor.saved = *cursor.next;
       line[length] = '\0';
-      reader.lineLength = length;
       return line;
     }
   }

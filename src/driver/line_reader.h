@@ -81,7 +81,6 @@ struct LineReader {
   std::FILE* progressOut = nullptr;  // where the percentage goes
   bool flushProgress = false;        // flush it (only on a terminal)
   VectorUnit unit = VectorUnit::Scalar;  // set by StartInput; tests choose
-  int32_t lineLength = 0;  // characters of the last line in LineBuffer
   // The current line: at most 127 characters and a terminating zero; what
   // follows the zero is of no meaning.
   std::array<char, MaxLineLength + 1 + LineSlack> LineBuffer{};

@@ -122,9 +122,7 @@ bool ReadLayout(const Layout& layout, const char* line, StampReading& reading) {
           TimeOfDay clock;
           if (const uint64_t word = LoadWord(p); Fits(word, Clock)) {
             ReadClockWord(word, clock);
-            if (clock.hour > 23 || clock.minute > 59 || clock.second > 59) {
-              return false;
-            }
+            if (!InRange(clock)) return false;
             hour = clock.hour;
             minute = clock.minute;
             second = clock.second;

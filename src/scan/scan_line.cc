@@ -94,11 +94,6 @@ void ApplyHeader(Run& run, const char* line) {
   last = LogTime{year, month, day, 0, 0, 0};
 }
 
-bool InRange(const TimeOfDay& t) {
-  return t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 &&
-         t.second >= 0 && t.second <= 59;
-}
-
 // The number of at most two digits at `p`, a digit followed by a character
 // and then a non-digit (the colon of a time field).
 int32_t ShortNumber(const char* p) {
@@ -193,6 +188,14 @@ constexpr std::array<int8_t, 256> LayoutByFollower = [] {
   return rows;
 }();
 
+// The follower byte of the row that takes its month from `date`.
+consteval char FollowerOf(DateField date) {
+  for (const BuiltInLayout& layout : BuiltInLayouts) {
+    if (layout.date == date) return layout.follower;
+  }
+  throw "no built-in layout";  // not a constant: the build stops here
+}
+
 const BuiltInLayout* BuiltInLayoutFor(char follower) {
   const int8_t row = LayoutByFollower[static_cast<uint8_t>(follower)];
   return row >= 0 ? &BuiltInLayouts[static_cast<size_t>(row)] : nullptr;
@@ -214,24 +217,27 @@ const BuiltInLayout* BuiltInLayoutFor(char follower) {
 bool ReadCommonStamp(const LogTime& last, const char* line, const char* anchor,
                      StampReading& reading) {
   TimeOfDay& time = reading.time;
-  // The byte after the day or hour (':', ' ' or '/') tells the one shape
-  // that can fit, so that a line is tested against that one alone rather
-  // than against each in turn (a numeric date took four word tests, now
-  // two). If the anchor is the line's last character, the byte lies past
-  // the terminator, among the spare bytes: whatever it holds, the shape's
-  // test then fails on the terminator.
+  // The byte after a first number of two digits selects the row, as it
+  // does for the rows below, and so the one shape that can fit: a line is
+  // tested against that one alone rather than against each in turn (a
+  // numeric date took four word tests, now two). If the anchor is the
+  // line's last character, the byte lies past the terminator, among the
+  // spare bytes: whatever it holds, the shape's test then fails on the
+  // terminator.
   constexpr WordShape NameDate = ShapeOf("d ??? dd");
   constexpr WordShape NumberDate = ShapeOf("d/dd dd:");
   const char* timeField = nullptr;
   int32_t month = -1;
+  // The rows' followers as the switch's labels, which compare the byte
+  // directly instead of looking the row up.
   switch (anchor[2]) {
-    case ':':
+    case FollowerOf(DateField::None):
       if (anchor == line || !ReadCommonClock(anchor, time)) return false;
       if (last.year == -1 || !InRange(time)) return false;
       reading.searchFrom = anchor + 8;
       reading.dated = false;
       return true;
-    case ' ': {
+    case FollowerOf(DateField::MonthName): {
       // The dated shapes from the day's second digit to the time's second.
       const uint64_t date = LoadWord(anchor + 1);
       if (!Fits(date, NameDate)) return false;
@@ -239,7 +245,7 @@ bool ReadCommonStamp(const LogTime& last, const char* line, const char* anchor,
       month = MatchMonthKey(static_cast<uint32_t>(date >> 16));
       break;
     }
-    case '/':
+    case FollowerOf(DateField::MonthNumber):
       if (!Fits(LoadWord(anchor + 1), NumberDate)) return false;
       timeField = anchor + 6;
       month = (anchor[3] - '0') * 10 + (anchor[4] - '0') - 1;

@@ -16,6 +16,12 @@ struct TimeOfDay {
   bool operator==(const TimeOfDay&) const = default;
 };
 
+// True if every field of `t` lies in its range.
+inline bool InRange(const TimeOfDay& t) {
+  return t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 &&
+         t.second >= 0 && t.second <= 59;
+}
+
 struct StampReading {
   bool dated = false;  // day and month read (else the time alone)
   int32_t year = -1;   // since 1900 as the line writes it; -1: none, so
