@@ -220,7 +220,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   run->programPath = dir + "/quendrax";
   run->ConfigPath = DerivePath(run->programPath, ".cfg");
   run->out = fuzz::NullOutput();
-  const ExitCode code = LoadConfig(*run);
+  const ExitCode code =
+      LoadConfig(run->ConfigPath, run->reader, run->tables, run->out);
   FUZZ_CHECK(code == ExitCode::Ok, "LoadConfig gave %d on a readable file",
              static_cast<int>(code));
   CheckTables(run->tables);
@@ -243,7 +244,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t patternsBefore = t.PatternCount;
     const int32_t eventsBefore = t.EventCount;
     const int32_t layoutsBefore = t.LayoutCount;
-    const ConfigStep step = HandleConfigLine(*byLines, line.c_str());
+    const ConfigStep step =
+        HandleConfigLine(byLines->tables, byLines->out, line.c_str());
     // The reader's line as a C string: a zero byte ends it.
     const std::string text = line.c_str();
     if (strncasecmp(text.c_str(), "layout=", 7) == 0) {

@@ -320,7 +320,7 @@ Run& ConfiguredRun() {
     while (!text.empty()) {
       const size_t end = text.find('\n');
       const std::string line(text.substr(0, end + 1));
-      HandleConfigLine(*r, line.c_str());
+      HandleConfigLine(r->tables, r->out, line.c_str());
       text.remove_prefix(end + 1);
     }
     CombineColors(r->tables.colors);
@@ -573,7 +573,7 @@ void ScanOneLog(Run& run, AllSlots& model, const Formats& formats,
     size_t textAt = 0;
     const bool byLayout =
         ExpectedLayoutStamp(run, formats, line, layoutStamp, textAt);
-    ScanLogLine(run, line);
+    ScanLogLine(run.scan, run.account, ScanRulesOf(run), line);
     const LogTime& last = run.scan.LastStamp;
     const Interval& now = run.account.OpenInterval;
     bool reported = CheckMatching(run.tables, run.patternIndex, open.event,
@@ -659,7 +659,7 @@ void ScanOneLog(Run& run, AllSlots& model, const Formats& formats,
   FUZZ_CHECK(NextLine(run.reader) == nullptr, "a line after the end");
 
   const Interval open = run.account.OpenInterval;
-  if (open.event != NoEvent) CloseInterval(run);
+  if (open.event != NoEvent) CloseInterval(run.account, run.scan.LastStamp);
   FUZZ_CHECK(run.account.OpenInterval.event == NoEvent,
              "an interval is open after the end of a log");
   if (open.event != NoEvent) {
@@ -688,7 +688,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     run.settings.CutoffDate = CutoffForDays(*run.clock.fixed, days);
   }
   run.scan = ScanState{};
-  run.account = AccountState{};
+  StartAccounting(run.account, run.tables, run.settings.MaxIntervalHours);
   for (int32_t e = 0; e < run.tables.EventCount; ++e) {
     run.tables.Events[static_cast<size_t>(e)].slots->fill(0);
   }
@@ -713,7 +713,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (line.size() > static_cast<size_t>(MaxLineLength)) {
       line.resize(static_cast<size_t>(MaxLineLength));
     }
-    HandleConfigLine(run, line.c_str());
+    HandleConfigLine(run.tables, run.out, line.c_str());
     fuzz::ReferenceFormat format;
     if (fuzz::CheckFormat(line.substr(7), format) &&
         formats.size() < static_cast<size_t>(MaxLayouts)) {

@@ -186,6 +186,11 @@ int32_t AddPattern(EventTables& tables, const std::string& fragment,
   return index;
 }
 
+void ReadyToScan(Run& run) {
+  IndexPatterns(run.tables, run.patternIndex);
+  StartAccounting(run.account, run.tables, run.settings.MaxIntervalHours);
+}
+
 CapturedRun::CapturedRun() { run.out = TempStream(); }
 
 CapturedRun::~CapturedRun() {

@@ -151,6 +151,12 @@ int32_t AddEvent(EventTables& tables, uint8_t graph, const char* name,
 int32_t AddPattern(EventTables& tables, const std::string& fragment,
                    int32_t event, uint8_t requiredGraph = NoRequirement);
 
+// Readies `run` for scanning log lines as the driver does once the
+// configuration is read: the pattern index built, the accounting pointed at
+// the events' counters with the run's /l limit, no interval open. The scan
+// state is left as the test set it.
+void ReadyToScan(Run& run);
+
 // For in-process tests: a Run whose messages go to a temporary file, with
 // `Output` to read them back.
 struct CapturedRun {

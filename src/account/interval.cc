@@ -11,7 +11,6 @@
 
 #include "account/step_hour.h"
 #include "common/calendar.h"
-#include "driver/run.h"
 
 namespace quendrax {
 
@@ -95,16 +94,8 @@ void AddHour(Slots& slots, int32_t hour, int64_t first, int64_t second) {
   const int64_t startSecond = 60 * int64_t{start.minute} + start.second;
   const int64_t endSecond = 60 * int64_t{end.minute} + end.second;
   const int64_t steps = HourSteps(start, end);
-  if (steps == 0) {
-    if (start.minute < 30 && end.minute >= 30) {
-      AddHour(slots, start.hour, HalfHour - startSecond, endSecond - HalfHour);
-    } else if (end.minute < 30) {
-      AddHour(slots, start.hour, endSecond - startSecond, 0);
-    } else {
-      AddHour(slots, start.hour, 0, endSecond - startSecond);
-    }
-    return;
-  }
+  // Within one clock hour of one date the caller has credited it already.
+  assert(steps != 0);
   if (steps < 0) return;
   if (maxIntervalHours > 0 && steps >= maxIntervalHours) return;
 
@@ -154,21 +145,32 @@ void CountInterval(const LogTime& start, const LogTime& end,
   CountSteppedInterval(start, end, maxIntervalHours, slots);
 }
 
-void ChangeEvent(Run& run, int32_t event) {
-  Interval& open = run.account.OpenInterval;
-  if (open.event != NoEvent) {
-    CountInterval(open.start, run.scan.LastStamp, run.settings.MaxIntervalHours,
-                  *run.tables.Events[static_cast<size_t>(open.event)].slots);
+void StartAccounting(AccountState& account, EventTables& tables,
+                     int32_t maxIntervalHours) {
+  account.OpenInterval = Interval{};
+  account.counters.fill(nullptr);
+  for (int32_t e = 0; e < tables.EventCount; ++e) {
+    account.counters[static_cast<size_t>(e)] =
+        tables.Events[static_cast<size_t>(e)].slots.get();
   }
-  open.event = event;
-  open.start = run.scan.LastStamp;
+  account.MaxIntervalHours = maxIntervalHours;
 }
 
-void CloseInterval(Run& run) {
-  Interval& open = run.account.OpenInterval;
+void ChangeEvent(AccountState& account, const LogTime& at, int32_t event) {
+  Interval& open = account.OpenInterval;
+  if (open.event != NoEvent) {
+    CountInterval(open.start, at, account.MaxIntervalHours,
+                  *account.counters[static_cast<size_t>(open.event)]);
+  }
+  open.event = event;
+  open.start = at;
+}
+
+void CloseInterval(AccountState& account, const LogTime& at) {
+  Interval& open = account.OpenInterval;
   if (open.event == NoEvent) return;
-  CountInterval(open.start, run.scan.LastStamp, run.settings.MaxIntervalHours,
-                *run.tables.Events[static_cast<size_t>(open.event)].slots);
+  CountInterval(open.start, at, account.MaxIntervalHours,
+                *account.counters[static_cast<size_t>(open.event)]);
   open.event = NoEvent;
 }
 

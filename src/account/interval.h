@@ -2,6 +2,7 @@
 // half-hour counters of the event that was open. Owns OpenInterval.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "common/log_time.h"
@@ -9,16 +10,23 @@
 
 namespace quendrax {
 
-struct Run;
-
 struct Interval {
   int32_t event = NoEvent;  // index into Events, or NoEvent
   LogTime start;            // meaningful only while event != NoEvent
 };
 
+// The open interval and where its seconds go: each event's counters, which
+// the configuration allocated, and the /l limit.
 struct AccountState {
   Interval OpenInterval;
+  std::array<Slots*, MaxEvents> counters{};  // by event index
+  int32_t MaxIntervalHours = 23;             // /l; 0 or less: no limit
 };
+
+// Points `account` at the counters of the events in `tables` and sets the
+// limit, with no interval open; needed before the first ChangeEvent.
+void StartAccounting(AccountState& account, EventTables& tables,
+                     int32_t maxIntervalHours);
 
 // Credits every second from `start` (inclusive) to `end` (exclusive) to the
 // slot of the half hour in which it begins. Nothing is credited when `end`
@@ -29,11 +37,10 @@ struct AccountState {
 void CountInterval(const LogTime& start, const LogTime& end,
                    int32_t maxIntervalHours, Slots& slots);
 
-// Credits the open interval up to LastStamp, then opens one for `event`
-// there.
-void ChangeEvent(Run& run, int32_t event);
+// Credits the open interval up to `at`, then opens one for `event` there.
+void ChangeEvent(AccountState& account, const LogTime& at, int32_t event);
 
-// Credits the open interval up to LastStamp and leaves none open.
-void CloseInterval(Run& run);
+// Credits the open interval up to `at` and leaves none open.
+void CloseInterval(AccountState& account, const LogTime& at);
 
 }  // namespace quendrax

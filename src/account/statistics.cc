@@ -6,8 +6,6 @@
 
 #include <cstdio>
 
-#include "driver/run.h"
-
 namespace quendrax {
 
 namespace {
@@ -87,13 +85,14 @@ void ComputeShares(const EventTables& tables, Statistics& stats) {
   stats.BusyPercent = 100 - stats.IdlePercent;
 }
 
-ExitCode ComputeStatistics(Run& run) {
-  ApplyWorkingHours(run.tables, run.settings.WorkFrom, run.settings.WorkTo);
-  FillChartGrid(run.tables, static_cast<uint8_t>(run.tables.colors.phone),
-                run.stats.ChartGrid);
-  ComputeShares(run.tables, run.stats);
-  if (run.stats.TotalSeconds == 0) {
-    std::fputs("Can't find any valid log-file!\n", run.out);
+ExitCode ComputeStatistics(Statistics& stats, EventTables& tables,
+                           int32_t workFrom, int32_t workTo, std::FILE* out) {
+  ApplyWorkingHours(tables, workFrom, workTo);
+  FillChartGrid(tables, static_cast<uint8_t>(tables.colors.phone),
+                stats.ChartGrid);
+  ComputeShares(tables, stats);
+  if (stats.TotalSeconds == 0) {
+    std::fputs("Can't find any valid log-file!\n", out);
     return ExitCode::NothingCounted;
   }
   return ExitCode::Ok;

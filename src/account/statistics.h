@@ -4,13 +4,12 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 
 #include "common/exit_code.h"
 #include "config/event_tables.h"
 
 namespace quendrax {
-
-struct Run;
 
 inline constexpr int32_t ChartRows = 20;  // five percent each
 
@@ -44,9 +43,11 @@ void FillChartGrid(const EventTables& tables, uint8_t phoneAttr,
 // Totals and percentages into `stats` (the grid untouched).
 void ComputeShares(const EventTables& tables, Statistics& stats);
 
-// All of the above on run.tables into run.stats. When nothing was counted
-// (TotalSeconds 0): prints "Can't find any valid log-file!" and returns
-// NothingCounted; the caller then removes the report files.
-ExitCode ComputeStatistics(Run& run);
+// All of the above on `tables`, for the window workFrom..workTo-1, into
+// `stats`. When nothing was counted (TotalSeconds 0): prints "Can't find
+// any valid log-file!" to `out` and returns NothingCounted; the caller then
+// removes the report files.
+ExitCode ComputeStatistics(Statistics& stats, EventTables& tables,
+                           int32_t workFrom, int32_t workTo, std::FILE* out);
 
 }  // namespace quendrax

@@ -1,8 +1,9 @@
 // The configuration file. Every line is judged by itself: empty lines are
-// skipped, lines that begin with a colour key set that colour, and every
-// other line is an event line, whose faults are reported and the line
-// dropped. Nothing here stops the run except a missing or unopenable file
-// and a failed allocation.
+// skipped, lines that begin with a colour key set that colour, lines that
+// begin with "layout=" add a timestamp layout, and every other line is an
+// event line. A faulty layout or event line is reported and dropped.
+// Nothing here stops the run except a missing or unopenable file and a
+// failed allocation.
 
 #include "config/load_config.h"
 
@@ -12,7 +13,7 @@
 
 #include "common/numbers.h"
 #include "config/layout.h"
-#include "driver/run.h"
+#include "driver/line_reader.h"
 #include "platform/file.h"
 
 namespace quendrax {
@@ -57,8 +58,8 @@ uint32_t* ColorKey(Colors& colors, const char* line, size_t& keyLength) {
   return nullptr;
 }
 
-void ReportBadLine(Run& run, const char* line) {
-  std::fprintf(run.out, "Incorrect line in config ignored:\n%s", line);
+void ReportBadLine(std::FILE* out, const char* line) {
+  std::fprintf(out, "Incorrect line in config ignored:\n%s", line);
 }
 
 // Copies at most 39 characters of the pattern text, which ends at the line
@@ -88,9 +89,8 @@ constexpr int32_t NoMemory = -2;     // the counters could not be allocated
 
 // The index of the event named `name`, creating it when it is new, or
 // LineDropped or NoMemory.
-int32_t FindOrCreateEvent(Run& run, const char* line, const char* name,
-                          size_t nameLength, uint32_t color) {
-  EventTables& tables = run.tables;
+int32_t FindOrCreateEvent(EventTables& tables, std::FILE* out, const char* line,
+                          const char* name, size_t nameLength, uint32_t color) {
   std::array<char, MaxNameLength + 1> key{};
   std::memcpy(key.data(), name, nameLength);
   const uint8_t graphChar = static_cast<uint8_t>(line[0]);
@@ -99,13 +99,12 @@ int32_t FindOrCreateEvent(Run& run, const char* line, const char* name,
     EventType& event = tables.Events[static_cast<size_t>(i)];
     if (event.name != key) continue;
     if (event.graphChar != graphChar) {
-      std::fprintf(run.out,
+      std::fprintf(out,
                    "Warning! Event %s has different graphchars '%c' and "
                    "'%c'\n",
                    event.name.data(), event.graphChar, graphChar);
     } else if (event.color != color) {
-      std::fprintf(run.out,
-                   "Warning! Event %s has different colors %x and %x\n",
+      std::fprintf(out, "Warning! Event %s has different colors %x and %x\n",
                    event.name.data(), static_cast<unsigned>(event.color),
                    static_cast<unsigned>(color));
     }
@@ -113,7 +112,7 @@ int32_t FindOrCreateEvent(Run& run, const char* line, const char* name,
   }
 
   if (tables.EventCount == MaxEvents) {
-    std::fputs("Too many events, rest ignored!\n", run.out);
+    std::fputs("Too many events, rest ignored!\n", out);
     return LineDropped;
   }
   std::unique_ptr<Slots> slots;
@@ -122,7 +121,7 @@ int32_t FindOrCreateEvent(Run& run, const char* line, const char* name,
     if (tables.counterAllocationsLeft > 0) --tables.counterAllocationsLeft;
   }
   if (!slots) {
-    std::fputs("Error! Not enough memory!\n", run.out);
+    std::fputs("Error! Not enough memory!\n", out);
     return NoMemory;
   }
   EventType& event = tables.Events[static_cast<size_t>(tables.EventCount)];
@@ -133,17 +132,18 @@ int32_t FindOrCreateEvent(Run& run, const char* line, const char* name,
   return tables.EventCount++;
 }
 
-ConfigStep HandleEventLine(Run& run, const char* line) {
+ConfigStep HandleEventLine(EventTables& tables, std::FILE* out,
+                           const char* line) {
   const size_t lineLength = std::strlen(line);
   // Fault 1: no colour from column 3 on.
   if (lineLength < 3) {
-    ReportBadLine(run, line);
+    ReportBadLine(out, line);
     return ConfigStep::Continue;
   }
   const char* p = line + 2;
   while (IsBlankOrTab(*p)) ++p;
   if (!IsHexDigit(*p)) {
-    ReportBadLine(run, line);
+    ReportBadLine(out, line);
     return ConfigStep::Continue;
   }
   uint32_t color = 0;
@@ -153,7 +153,7 @@ ConfigStep HandleEventLine(Run& run, const char* line) {
   const char* colorEnd = p;
   while (*colorEnd != '\0' && !EndsToken(*colorEnd)) ++colorEnd;
   if (*colorEnd == '\0') {
-    ReportBadLine(run, line);
+    ReportBadLine(out, line);
     return ConfigStep::Continue;
   }
   // Fault 3: the name runs to the end of the line. A colour ended by the
@@ -163,18 +163,18 @@ ConfigStep HandleEventLine(Run& run, const char* line) {
   const char* nameEnd = name;
   while (*nameEnd != '\0' && !EndsToken(*nameEnd)) ++nameEnd;
   if (*nameEnd == '\0') {
-    ReportBadLine(run, line);
+    ReportBadLine(out, line);
     return ConfigStep::Continue;
   }
   size_t nameLength = static_cast<size_t>(nameEnd - name);
   if (nameLength > MaxNameLength) nameLength = MaxNameLength;
 
-  EventTables& tables = run.tables;
   if (tables.PatternCount == MaxPatterns) {
-    std::fputs("Too many substrings, rest ignored!\n", run.out);
+    std::fputs("Too many substrings, rest ignored!\n", out);
     return ConfigStep::Stop;
   }
-  const int32_t event = FindOrCreateEvent(run, line, name, nameLength, color);
+  const int32_t event =
+      FindOrCreateEvent(tables, out, line, name, nameLength, color);
   if (event == LineDropped) return ConfigStep::Continue;
   if (event == NoMemory) return ConfigStep::OutOfMemory;
 
@@ -196,15 +196,14 @@ ConfigStep HandleEventLine(Run& run, const char* line) {
 // A "layout=" line: its format is the rest of the line, trailing blanks
 // included. A format that breaks the rules is reported like a faulty event
 // line; a good one beyond the eighth is refused on its own.
-void HandleLayoutLine(Run& run, const char* line) {
+void HandleLayoutLine(EventTables& tables, std::FILE* out, const char* line) {
   Layout layout;
   if (!CompileLayout(line + std::strlen("layout="), layout)) {
-    ReportBadLine(run, line);
+    ReportBadLine(out, line);
     return;
   }
-  EventTables& tables = run.tables;
   if (tables.LayoutCount == MaxLayouts) {
-    std::fputs("Too many layouts, rest ignored!\n", run.out);
+    std::fputs("Too many layouts, rest ignored!\n", out);
     return;
   }
   tables.Layouts[static_cast<size_t>(tables.LayoutCount++)] = layout;
@@ -220,54 +219,55 @@ void CombineColors(Colors& colors) {
   colors.hour |= colors.phone;
 }
 
-ConfigStep HandleConfigLine(Run& run, const char* line) {
+ConfigStep HandleConfigLine(EventTables& tables, std::FILE* out,
+                            const char* line) {
   if (line[0] == '\n') return ConfigStep::Continue;
   size_t keyLength = 0;
-  if (uint32_t* role = ColorKey(run.tables.colors, line, keyLength)) {
+  if (uint32_t* role = ColorKey(tables.colors, line, keyLength)) {
     ReadHex(line + keyLength, *role);  // no number: the colour stays
     return ConfigStep::Continue;
   }
   if (StartsWithKey(line, "layout=")) {
-    HandleLayoutLine(run, line);
+    HandleLayoutLine(tables, out, line);
     return ConfigStep::Continue;
   }
-  return HandleEventLine(run, line);
+  return HandleEventLine(tables, out, line);
 }
 
-ExitCode LoadConfig(Run& run) {
-  const std::string& path = run.ConfigPath;
+ExitCode LoadConfig(const std::string& path, LineReader& reader,
+                    EventTables& tables, std::FILE* out) {
   if (!PathExists(path)) {
-    std::fprintf(run.out, "Can't find %s!\n", path.c_str());
+    std::fprintf(out, "Can't find %s!\n", path.c_str());
     return ExitCode::NoConfig;
   }
-  run.tables.EventCount = 0;
-  run.tables.PatternCount = 0;
-  run.tables.LayoutCount = 0;
+  tables.EventCount = 0;
+  tables.PatternCount = 0;
+  tables.LayoutCount = 0;
   InputFile file;
   if (!OpenForReading(path, file)) {
     int error = errno;
-    std::fprintf(run.out, "Can't open %s, reason: %s!\n", path.c_str(),
+    std::fprintf(out, "Can't open %s, reason: %s!\n", path.c_str(),
                  ErrorText(error));
     return ExitCode::ConfigUnreadable;
   }
-  StartInput(run.reader, file, /*showProgress=*/false, run.out);
+  StartInput(reader, file, /*showProgress=*/false, out);
   ExitCode result = ExitCode::Ok;
-  while (ReadLine(run.reader)) {
-    ConfigStep step = HandleConfigLine(run, run.reader.LineBuffer.data());
+  while (ReadLine(reader)) {
+    ConfigStep step = HandleConfigLine(tables, out, reader.LineBuffer.data());
     if (step == ConfigStep::Stop) break;
     if (step == ConfigStep::OutOfMemory) {
       result = ExitCode::OutOfMemory;
       break;
     }
   }
-  const int readError = EndInput(run.reader);
+  const int readError = EndInput(reader);
   CloseInput(file);
   if (result == ExitCode::Ok && readError != 0) {
-    std::fprintf(run.out, "Can't read %s, reason: %s!\n", path.c_str(),
+    std::fprintf(out, "Can't read %s, reason: %s!\n", path.c_str(),
                  ErrorText(readError));
     result = ExitCode::ConfigUnreadable;
   }
-  if (result == ExitCode::Ok) CombineColors(run.tables.colors);
+  if (result == ExitCode::Ok) CombineColors(tables.colors);
   return result;
 }
 

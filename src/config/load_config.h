@@ -9,22 +9,25 @@
 // name, pattern text.
 #pragma once
 
+#include <cstdio>
+#include <string>
+
 #include "common/exit_code.h"
 #include "config/event_tables.h"
+#include "driver/line_reader.h"
 
 namespace quendrax {
 
-struct Run;
-
-// Reads the configuration file at run.ConfigPath through run.reader into
-// run.tables, printing every message to run.out. Returns
+// Reads the configuration file at `path` through `reader` into `tables`,
+// printing every message to `out`. Returns
 // - Ok: the tables are ready and the colours combined (CombineColors);
 // - NoConfig: nothing exists at the path ("Can't find %s!");
 // - ConfigUnreadable: it exists but cannot be opened or read ("Can't open
 //   %s, reason: %s!" or "Can't read %s, reason: %s!");
 // - OutOfMemory: an event's counters could not be allocated.
 // On any code but Ok the tables are not to be used.
-ExitCode LoadConfig(Run& run);
+ExitCode LoadConfig(const std::string& path, LineReader& reader,
+                    EventTables& tables, std::FILE* out);
 
 enum class ConfigStep {
   Continue,     // go on with the next line
@@ -32,8 +35,10 @@ enum class ConfigStep {
   OutOfMemory,  // end the run with OutOfMemory
 };
 
-// Handles one zero-terminated line as the reader delivered it.
-ConfigStep HandleConfigLine(Run& run, const char* line);
+// Handles one zero-terminated line as the reader delivered it, into
+// `tables`; its messages go to `out`.
+ConfigStep HandleConfigLine(EventTables& tables, std::FILE* out,
+                            const char* line);
 
 // Moves `phone` into the background bits and OR-s it into the other roles;
 // done once, after the last line.

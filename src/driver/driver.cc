@@ -42,7 +42,7 @@ void PrintFragment(std::FILE* out, const EventPattern& pattern) {
 // One line of --trace: where the line stands, what kind of line it is with
 // the date (and time) read, and what became of its event. `openBefore` is
 // the event that was open before the line.
-void PrintTraceLine(Run& run, const char* name, uint64_t lineNumber,
+void PrintTraceLine(const Run& run, const char* name, uint64_t lineNumber,
                     const LineScan& scan, int32_t openBefore) {
   std::FILE* out = run.out;
   std::fprintf(out, "%s:%" PRIu64 ": ", name, lineNumber);
@@ -109,23 +109,24 @@ void PrintTraceLine(Run& run, const char* name, uint64_t lineNumber,
     std::fprintf(run.out, "%s  -  00%%", name);
     FlushProgress(run.reader);
   }
+  const ScanRules rules = ScanRulesOf(run);
   if (settings.Trace) {
     uint64_t lineNumber = 0;
     while (ReadLine(run.reader)) {
       const int32_t openBefore = run.account.OpenInterval.event;
-      ScanLogLine(run, run.reader.LineBuffer.data());
+      ScanLogLine(run.scan, run.account, rules, run.reader.LineBuffer.data());
       PrintTraceLine(run, name, ++lineNumber, run.scan.LastLine, openBefore);
     }
   } else {
     // The cursor in a local, held in registers across the scan of a line.
     LineCursor cursor = run.reader.cursor;
     while (const char* line = NextLine(run.reader, cursor)) {
-      ScanLogLine(run, line);
+      ScanLogLine(run.scan, run.account, rules, line);
     }
     run.reader.cursor = cursor;
   }
   // A read that failed part-way ends the log there: what was read counts.
-  if (run.account.OpenInterval.event != NoEvent) CloseInterval(run);
+  CloseInterval(run.account, run.scan.LastStamp);
   const int readError = EndInput(run.reader);
   CloseInput(file);
   if (progress) std::fprintf(run.out, "\b\b\b\b100%%\n");
@@ -136,6 +137,22 @@ void PrintTraceLine(Run& run, const char* name, uint64_t lineNumber,
 }
 
 }  // namespace
+
+std::string ReportName(const Run& run, const char* extension) {
+  if (run.settings.ReportBase) return *run.settings.ReportBase + extension;
+  return DerivePath(run.programPath, extension);
+}
+
+ExitCode OpenReports(Run& run) {
+  if (ExitCode code = OpenReportFiles(run.report, ReportName(run, ".asc"),
+                                      ReportName(run, ".ans"), run.out);
+      code != ExitCode::Ok) {
+    return code;
+  }
+  WriteReportHeader(run.report, static_cast<TextAttr>(run.tables.colors.text),
+                    run.scan.FirstStamp, run.scan.LastStamp);
+  return ExitCode::Ok;
+}
 
 ExitCode RunProgram(Run& run, int argc, const char* const* argv) {
   for (ArgumentWalk walk; walk.next < argc;) {
@@ -163,26 +180,34 @@ ExitCode RunProgram(Run& run, int argc, const char* const* argv) {
   run.ConfigPath = run.settings.ConfigFile
                        ? *run.settings.ConfigFile
                        : DerivePath(run.programPath, ".cfg");
-  if (ExitCode code = LoadConfig(run); code != ExitCode::Ok) return code;
+  if (ExitCode code =
+          LoadConfig(run.ConfigPath, run.reader, run.tables, run.out);
+      code != ExitCode::Ok) {
+    return code;
+  }
   IndexPatterns(run.tables, run.patternIndex);
 
   // The scan state lives for the whole run: a date learned in one log is
   // still known in the next.
   run.scan = ScanState{};
-  run.account = AccountState{};
+  StartAccounting(run.account, run.tables, run.settings.MaxIntervalHours);
   for (ArgumentWalk walk; walk.next < argc;) {
     const Argument arg = NextArgument(walk, argc, argv);
     if (arg.kind == ArgumentKind::LogName) ReadLog(run, arg.text);
   }
 
-  if (ExitCode code = OpenReportFiles(run); code != ExitCode::Ok) return code;
-  if (ExitCode code = ComputeStatistics(run); code != ExitCode::Ok) {
+  if (ExitCode code = OpenReports(run); code != ExitCode::Ok) return code;
+  if (ExitCode code =
+          ComputeStatistics(run.stats, run.tables, run.settings.WorkFrom,
+                            run.settings.WorkTo, run.out);
+      code != ExitCode::Ok) {
     // Nothing was counted: no report is left behind.
     CloseReportFiles(run.report);
     DeleteReportFiles(run.report);
     return code;
   }
-  return WriteChart(run);
+  return WriteChart(run.report, run.stats, run.tables, run.settings.WorkFrom,
+                    run.settings.WorkTo, run.out);
 }
 
 }  // namespace quendrax

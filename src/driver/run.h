@@ -1,6 +1,8 @@
 // Everything one run of the program owns, filled in phases: switches,
 // configuration, scan state, accounting, statistics and report. There are no
-// hidden globals; tests make a fresh Run for every case.
+// hidden globals; tests make a fresh Run for every case. Only the driver
+// sees a Run: it hands each module the state that module owns and the
+// plain values it reads.
 #pragma once
 
 #include <cstdio>
@@ -33,5 +35,10 @@ struct Run {
   std::FILE* out = stdout;    // every message goes here
   Clock clock;                // tests fix today's date here
 };
+
+// What the scan of a line reads from the run.
+inline ScanRules ScanRulesOf(Run& run) {
+  return {run.tables, run.patternIndex, run.settings.CutoffDate, run.clock};
+}
 
 }  // namespace quendrax

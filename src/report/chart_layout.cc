@@ -8,7 +8,6 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "driver/run.h"
 #include "platform/file.h"
 #include "report/cp437.h"
 #include "report/report_files.h"
@@ -24,11 +23,10 @@ struct Window {
   int32_t repeat = 1;  // places per half-hour column
 };
 
-Window WindowOf(const RunSettings& settings) {
+Window WindowOf(int32_t workFrom, int32_t workTo) {
   Window w;
-  w.from = settings.WorkFrom;
-  w.to = settings.WorkTo > settings.WorkFrom ? settings.WorkTo
-                                             : settings.WorkTo + 24;
+  w.from = workFrom;
+  w.to = workTo > workFrom ? workTo : workTo + 24;
   w.hours = w.to - w.from;
   w.repeat = 24 / w.hours;
   return w;
@@ -38,10 +36,9 @@ bool IsLabelRow(int32_t row) { return (row + 1) % 5 == 0; }
 
 // The legend beside row `row`: the total time, the events drawn with a
 // character in table order, and the busy share, centred on the chart.
-void WriteLegend(Run& run, int32_t row) {
-  ReportFiles& report = run.report;
-  const Statistics& stats = run.stats;
-  const TextAttr text = static_cast<TextAttr>(run.tables.colors.text);
+void WriteLegend(ReportFiles& report, const Statistics& stats,
+                 const EventTables& tables, int32_t row) {
+  const TextAttr text = static_cast<TextAttr>(tables.colors.text);
   const int32_t shown = stats.VisibleEventCount;
   const int32_t half = (shown + 1) / 2;
   if (row == half + 11) {
@@ -58,8 +55,8 @@ void WriteLegend(Run& run, int32_t row) {
   const int32_t k = half + 9 - row;
   if (k < 0 || k >= shown) return;
   int32_t seen = -1;
-  for (int32_t e = 0; e < run.tables.EventCount; ++e) {
-    const EventType& event = run.tables.Events[static_cast<size_t>(e)];
+  for (int32_t e = 0; e < tables.EventCount; ++e) {
+    const EventType& event = tables.Events[static_cast<size_t>(e)];
     if (event.graphChar == ' ' || ++seen != k) continue;
     ReportPrintf(report, " ");
     PutChartCell(report, event.graphChar, event.color);
@@ -73,12 +70,13 @@ void WriteLegend(Run& run, int32_t row) {
 
 }  // namespace
 
-ExitCode WriteChart(Run& run) {
-  ReportFiles& report = run.report;
-  const Colors& colors = run.tables.colors;
+ExitCode WriteChart(ReportFiles& report, const Statistics& stats,
+                    const EventTables& tables, int32_t workFrom, int32_t workTo,
+                    std::FILE* out) {
+  const Colors& colors = tables.colors;
   const TextAttr coord = static_cast<TextAttr>(colors.coord);
   const TextAttr hour = static_cast<TextAttr>(colors.hour);
-  const Window window = WindowOf(run.settings);
+  const Window window = WindowOf(workFrom, workTo);
 
   SetTextAttr(report, hour);
   ReportPrintf(report, " Quendrax\n");
@@ -95,15 +93,15 @@ ExitCode WriteChart(Run& run) {
     }
     for (int32_t column = 2 * window.from; column < 2 * window.to; ++column) {
       const ChartCell& cell =
-          run.stats.ChartGrid[static_cast<size_t>(column % SlotCount)]
-                             [static_cast<size_t>(row)];
+          stats.ChartGrid[static_cast<size_t>(column % SlotCount)]
+                         [static_cast<size_t>(row)];
       for (int32_t i = 0; i < window.repeat; ++i) {
         PutChartCell(report, cell.ch, cell.attr);
       }
     }
     SetTextAttr(report, coord);
     ReportPrintf(report, " %s", IsLabelRow(row) ? Cross : Vertical);
-    WriteLegend(run, row);
+    WriteLegend(report, stats, tables, row);
     ReportPrintf(report, "\n");
   }
 
@@ -137,7 +135,7 @@ ExitCode WriteChart(Run& run) {
 
   CloseReportFiles(report);
   if (report.writeError != 0) {
-    std::fprintf(run.out, "Can't write file %s, reason: %s!\n",
+    std::fprintf(out, "Can't write file %s, reason: %s!\n",
                  report.failedName.c_str(), ErrorText(report.writeError));
     DeleteReportFiles(report);
     return ExitCode::ReportFailed;

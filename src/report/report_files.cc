@@ -12,8 +12,7 @@
 #include <cstring>
 
 #include "common/calendar.h"
-#include "common/derive_path.h"
-#include "driver/run.h"
+#include "common/log_time.h"
 #include "platform/file.h"
 #include "report/cp437.h"
 
@@ -125,11 +124,11 @@ void PutChartCell(ReportFiles& report, uint8_t ch, TextAttr attr) {
   }
 }
 
-void WriteReportHeader(Run& run) {
-  ReportFiles& report = run.report;
+void WriteReportHeader(ReportFiles& report, TextAttr text, const LogTime& first,
+                       const LogTime& last) {
   report.CurrentAttr = 0;
   EmitAns(report, "\x1b[0m", 4);
-  SetTextAttr(report, static_cast<TextAttr>(run.tables.colors.text));
+  SetTextAttr(report, text);
   auto printTime = [&](const char* format, const LogTime& t) {
     assert(t.month >= 0 && t.month < 12);
     ReportPrintf(report, format, static_cast<unsigned>(t.day),
@@ -138,44 +137,31 @@ void WriteReportHeader(Run& run) {
                  static_cast<unsigned>(t.hour), static_cast<unsigned>(t.minute),
                  static_cast<unsigned>(t.second));
   };
-  printTime("Start time: %2u %s %u %02u:%02u:%02u\n", run.scan.FirstStamp);
-  printTime("End time:   %2u %s %u %02u:%02u:%02u\n\n", run.scan.LastStamp);
+  printTime("Start time: %2u %s %u %02u:%02u:%02u\n", first);
+  printTime("End time:   %2u %s %u %02u:%02u:%02u\n\n", last);
 }
 
-namespace {
-
-// BASE.asc for --report BASE, the extension appended as it is; else the
-// name beside the program.
-std::string ReportName(const Run& run, const char* extension) {
-  if (run.settings.ReportBase) return *run.settings.ReportBase + extension;
-  return DerivePath(run.programPath, extension);
-}
-
-}  // namespace
-
-ExitCode OpenReportFiles(Run& run) {
-  ReportFiles& report = run.report;
-  const std::string ascName = ReportName(run, ".asc");
+ExitCode OpenReportFiles(ReportFiles& report, const std::string& ascName,
+                         const std::string& ansName, std::FILE* out) {
   report.ReportAsc = CreateForWriting(ascName);
   if (report.ReportAsc == nullptr) {
     int error = errno;
-    std::fprintf(run.out, "Can't open file %s, reason: %s!\n", ascName.c_str(),
+    std::fprintf(out, "Can't open file %s, reason: %s!\n", ascName.c_str(),
                  ErrorText(error));
     return ExitCode::ReportFailed;
   }
   report.ascName = ascName;
-  report.ansName = ReportName(run, ".ans");
+  report.ansName = ansName;
   report.ReportAns = CreateForWriting(report.ansName);
   if (report.ReportAns == nullptr) {
     int error = errno;
-    std::fprintf(run.out, "Can't open file %s, reason: %s!\n",
+    std::fprintf(out, "Can't open file %s, reason: %s!\n",
                  report.ansName.c_str(), ErrorText(error));
     std::fclose(report.ReportAsc);
     report.ReportAsc = nullptr;
     DeleteFile(report.ascName);
     return ExitCode::ReportFailed;
   }
-  WriteReportHeader(run);
   return ExitCode::Ok;
 }
 

@@ -10,10 +10,9 @@
 #include <string>
 
 #include "common/exit_code.h"
+#include "common/log_time.h"
 
 namespace quendrax {
-
-struct Run;
 
 // TextAttr: bits 0-2 foreground (PC order: blue, green, red), bit 3 bright,
 // bits 4-6 background, bit 7 blink.
@@ -30,11 +29,10 @@ struct ReportFiles {
   std::string failedName;
 };
 
-// Creates both files, BASE.asc and BASE.ans for --report BASE, or else
-// beside the program (".asc" and ".ans"), and writes the
-// header. On failure prints "Can't open file ..." and returns ReportFailed,
-// leaving no report file behind.
-ExitCode OpenReportFiles(Run& run);
+// Creates both files, `ascName` first. On failure prints "Can't open file
+// ..." to `out` and returns ReportFailed, leaving no report file behind.
+ExitCode OpenReportFiles(ReportFiles& report, const std::string& ascName,
+                         const std::string& ansName, std::FILE* out);
 
 // Makes `attr` the attribute in force in ReportAns; writes an escape
 // sequence only when it differs from CurrentAttr.
@@ -52,8 +50,9 @@ void ReportPrintf(ReportFiles& report, const char* format, ...)
 // (bright) or a blank, in `attr` without blink.
 void PutChartCell(ReportFiles& report, uint8_t ch, TextAttr attr);
 
-// The reset sequence and the start and end time lines.
-void WriteReportHeader(Run& run);
+// The reset sequence and the start and end time lines, in `text`.
+void WriteReportHeader(ReportFiles& report, TextAttr text, const LogTime& first,
+                       const LogTime& last);
 
 // Closes both files (ReportAsc first); remembers a failure of either.
 void CloseReportFiles(ReportFiles& report);

@@ -3,22 +3,21 @@
 
 #include "scan/match_event.h"
 
-#include "account/interval.h"
-#include "driver/run.h"
 #include "scan/pattern_index.h"
 
 namespace quendrax {
 
-void MatchEvent(Run& run, const char* text) {
-  Interval& open = run.account.OpenInterval;
-  const int32_t chosen =
-      ChoosePatternInLine(run.patternIndex, open.event, text);
+void MatchEvent(ScanState& scan, AccountState& account, const ScanRules& rules,
+                const char* text) {
+  const Interval& open = account.OpenInterval;
+  const int32_t chosen = ChoosePatternInLine(rules.index, open.event, text);
   if (chosen < 0) return;
-  run.scan.LastLine.pattern = static_cast<int16_t>(chosen);
-  const int32_t event = run.tables.Patterns[static_cast<size_t>(chosen)].event;
+  scan.LastLine.pattern = static_cast<int16_t>(chosen);
+  const int32_t event =
+      rules.tables.Patterns[static_cast<size_t>(chosen)].event;
   if (event == open.event) return;
-  if (run.scan.FirstStamp.year == -1) run.scan.FirstStamp = run.scan.LastStamp;
-  ChangeEvent(run, event);
+  if (scan.FirstStamp.year == -1) scan.FirstStamp = scan.LastStamp;
+  ChangeEvent(account, scan.LastStamp, event);
 }
 
 }  // namespace quendrax

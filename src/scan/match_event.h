@@ -2,18 +2,20 @@
 // the hand-over of a change of event to the interval accounting.
 #pragma once
 
+#include "account/interval.h"
+#include "scan/scan_state.h"
+
 namespace quendrax {
 
-struct Run;
-
 // Chooses the pattern for `text`, the event text of the current line, with
-// run.patternIndex (LastStamp already holds the line's moment). When its
+// rules.index (scan.LastStamp already holds the line's moment). When its
 // event differs from the open interval's, records FirstStamp at the first
 // such change of the run and calls ChangeEvent. A text that no eligible
 // pattern begins with changes nothing. The pattern chosen goes into
-// run.scan.LastLine.
+// scan.LastLine.
 // Needs: `text` lies in a zero-terminated line that is followed by at least
 // LineSlack readable bytes, as the reader's lines are.
-void MatchEvent(Run& run, const char* text);
+void MatchEvent(ScanState& scan, AccountState& account, const ScanRules& rules,
+                const char* text);
 
 }  // namespace quendrax

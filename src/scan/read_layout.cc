@@ -120,7 +120,7 @@ bool ReadLayout(const Layout& layout, const char* line, StampReading& reading) {
         // the line, so the word in the line and its spare bytes).
         if (ClockFollows(layout, i)) {
           TimeOfDay clock;
-          if (const uint64_t word = LoadWord(p); Fits(word, Clock)) {
+          if (const uint64_t word = LoadWord(p); Fits(word, ClockShape)) {
             ReadClockWord(word, clock);
             if (!InRange(clock)) return false;
             hour = clock.hour;

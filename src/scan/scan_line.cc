@@ -13,7 +13,6 @@
 #include "common/byte_words.h"
 #include "common/calendar.h"
 #include "common/numbers.h"
-#include "driver/run.h"
 #include "scan/match_event.h"
 #include "scan/month_name.h"
 #include "scan/read_layout.h"
@@ -71,7 +70,7 @@ const char* SkipToDigit(const char* p) {
 
 // A date-header line: "----------  Fri 20 Sep 1996, start". Sets the date
 // and resets the time, unless the date is already the current one.
-void ApplyHeader(Run& run, const char* line) {
+void ApplyHeader(ScanState& scan, const char* line) {
   const char* p = SkipToDigit(line + 6);
   if (*p == '\0') return;
   int32_t day = 0;
@@ -88,8 +87,8 @@ void ApplyHeader(Run& run, const char* line) {
   if (year < 0) return;
   if (day < 1 || day > DaysInMonth[static_cast<size_t>(month)]) return;
 
-  LogTime& last = run.scan.LastStamp;
-  run.scan.LastLine.kind = LineKind::Header;
+  LogTime& last = scan.LastStamp;
+  scan.LastLine.kind = LineKind::Header;
   if (last.year == year && last.month == month && last.day == day) return;
   last = LogTime{year, month, day, 0, 0, 0};
 }
@@ -107,7 +106,7 @@ int32_t ShortNumber(const char* p) {
 // no terminator.
 bool ReadCommonClock(const char* p, TimeOfDay& t) {
   const uint64_t word = LoadWord(p);
-  if (!Fits(word, Clock) || IsDigit(p[8])) return false;
+  if (!Fits(word, ClockShape) || IsDigit(p[8])) return false;
   ReadClockWord(word, t);
   return true;
 }
@@ -135,8 +134,8 @@ bool IsBeforeCutoff(const LogTime& t, const CutoffDay& cutoff) {
 
 // The year of a dated line: this year, or last year for a month that is
 // still to come this year.
-int32_t InferYear(Run& run, int32_t month) {
-  const Date today = Today(run.clock);
+int32_t InferYear(Clock& clock, int32_t month) {
+  const Date today = Today(clock);
   const int32_t year = today.year - 1900;
   return month > today.month - 1 ? year - 1 : year;
 }
@@ -332,10 +331,9 @@ bool ReadBuiltInStamp(const LogTime& last, const char* line,
 // Reads the line with the layouts of the configuration, in the order of the
 // file: the first that accepts it decides. A time-only layout needs a date
 // to put its time on.
-bool ReadConfiguredStamp(const Run& run, const char* line,
-                         StampReading& reading) {
-  const EventTables& tables = run.tables;
-  const bool haveDate = run.scan.LastStamp.year != -1;
+bool ReadConfiguredStamp(const EventTables& tables, const LogTime& last,
+                         const char* line, StampReading& reading) {
+  const bool haveDate = last.year != -1;
   for (int32_t i = 0; i < tables.LayoutCount; ++i) {
     const Layout& layout = tables.Layouts[static_cast<size_t>(i)];
     if ((layout.dated || haveDate) && ReadLayout(layout, line, reading)) {
@@ -348,12 +346,14 @@ bool ReadConfiguredStamp(const Run& run, const char* line,
 // Puts the reading into LastStamp, applies the cut-off and hands the event
 // text to the matcher. Inlined into both of its callers: a call would put
 // the built-in layouts' reading into memory, which costs every line.
-[[gnu::always_inline]] inline void ApplyStamp(Run& run,
+[[gnu::always_inline]] inline void ApplyStamp(ScanState& scan,
+                                              AccountState& account,
+                                              const ScanRules& rules,
                                               const StampReading& reading) {
-  LogTime& last = run.scan.LastStamp;
+  LogTime& last = scan.LastStamp;
   if (reading.dated) {
-    last.year =
-        reading.year >= 0 ? reading.year : InferYear(run, reading.month);
+    last.year = reading.year >= 0 ? reading.year
+                                  : InferYear(rules.clock, reading.month);
     last.month = reading.month;
     last.day = reading.day;
   }
@@ -361,10 +361,10 @@ bool ReadConfiguredStamp(const Run& run, const char* line,
   last.minute = reading.time.minute;
   last.second = reading.time.second;
 
-  run.scan.LastLine.kind = LineKind::Timestamp;
+  scan.LastLine.kind = LineKind::Timestamp;
   // A line before the cut-off still moves the clock; only its event goes.
-  if (IsBeforeCutoff(last, run.settings.CutoffDate)) {
-    run.scan.LastLine.beforeCutoff = true;
+  if (IsBeforeCutoff(last, rules.cutoff)) {
+    scan.LastLine.beforeCutoff = true;
     return;
   }
 
@@ -374,34 +374,43 @@ bool ReadConfiguredStamp(const Run& run, const char* line,
     if (text == nullptr) return;
     while (IsBlankOrTab(*text)) ++text;
   }
-  MatchEvent(run, text);
+  MatchEvent(scan, account, rules, text);
 }
 
 // A line that one of the configured layouts reads, taken through the same
 // step as the built-in ones. Out of line, with a reading of its own, so that
 // the built-in layouts' reading stays in registers and a run without
 // layouts pays only the test of LayoutCount.
-[[gnu::noinline]] bool ScanConfiguredLayouts(Run& run, const char* line) {
+[[gnu::noinline]] bool ScanConfiguredLayouts(ScanState& scan,
+                                             AccountState& account,
+                                             const ScanRules& rules,
+                                             const char* line) {
   StampReading reading;
-  if (!ReadConfiguredStamp(run, line, reading)) return false;
-  ApplyStamp(run, reading);
+  if (!ReadConfiguredStamp(rules.tables, scan.LastStamp, line, reading)) {
+    return false;
+  }
+  ApplyStamp(scan, account, rules, reading);
   return true;
 }
 
 }  // namespace
 
-void ScanLogLine(Run& run, const char* line) {
-  run.scan.LastLine = LineScan{};
+void ScanLogLine(ScanState& scan, AccountState& account, const ScanRules& rules,
+                 const char* line) {
+  scan.LastLine = LineScan{};
   if (line[0] != '\0' && line[1] == '-' && line[2] == '-' && line[3] == '-' &&
       line[4] == '-' && line[5] == '-') {
-    ApplyHeader(run, line);
+    ApplyHeader(scan, line);
     return;
   }
   // Lines that no configured layout reads go on to the built-in ones.
-  if (run.tables.LayoutCount > 0 && ScanConfiguredLayouts(run, line)) return;
+  if (rules.tables.LayoutCount > 0 &&
+      ScanConfiguredLayouts(scan, account, rules, line)) {
+    return;
+  }
   StampReading reading;
-  if (ReadBuiltInStamp(run.scan.LastStamp, line, reading)) {
-    ApplyStamp(run, reading);
+  if (ReadBuiltInStamp(scan.LastStamp, line, reading)) {
+    ApplyStamp(scan, account, rules, reading);
   }
 }
 

@@ -5,27 +5,29 @@
 // event text begins.
 #pragma once
 
-namespace quendrax {
+#include "account/interval.h"
+#include "scan/scan_state.h"
 
-struct Run;
+namespace quendrax {
 
 // Examines one zero-terminated log line in place, from the left, without
 // copying it and without reading past its terminating zero.
 // - A date-header line (five '-' from its second character) sets the date
 //   of LastStamp with the time 00:00:00, unless that date is already there.
-// - The configured layouts (run.tables.Layouts) are tried next, in order;
+// - The configured layouts (rules.tables.Layouts) are tried next, in order;
 //   the first that reads the line decides it. Lines that none reads go on
 //   to the three built-in layouts.
 // - A line with a timestamp sets LastStamp's time, and a dated one its date
-//   too, the year as written or else from today's date (run.clock, asked
+//   too, the year as written or else from today's date (rules.clock, asked
 //   for each such line): this year, or last year for a month still to come.
 // - Every other line is ignored: nothing changes, nothing is printed.
-// A stamped line dated before run.settings.CutoffDate keeps its stamp but
+// A stamped line dated before rules.cutoff keeps its stamp but
 // goes no further; otherwise its event text (after the blanks that follow
 // the time, or after a configured layout's match) is handed to MatchEvent,
 // so the line must satisfy MatchEvent's precondition (LineSlack spare bytes
 // after it).
-// What it made of the line is left in run.scan.LastLine.
-void ScanLogLine(Run& run, const char* line);
+// What it made of the line is left in scan.LastLine.
+void ScanLogLine(ScanState& scan, AccountState& account, const ScanRules& rules,
+                 const char* line);
 
 }  // namespace quendrax

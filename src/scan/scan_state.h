@@ -1,10 +1,14 @@
 // The two stamps that the scan keeps for the whole run, across log files,
-// and what it made of the latest line.
+// what it made of the latest line, and what it reads to do so.
 #pragma once
 
 #include <cstdint>
 
 #include "common/log_time.h"
+#include "common/settings.h"
+#include "config/event_tables.h"
+#include "platform/clock.h"
+#include "scan/pattern_index.h"
 
 namespace quendrax {
 
@@ -29,6 +33,15 @@ struct ScanState {
   LogTime LastStamp;   // the most recent accepted header or timestamp
   LogTime FirstStamp;  // the first event of the run; set once
   LineScan LastLine;   // the latest line scanned
+};
+
+// What the scan of a line reads besides the line and its own state: fixed
+// once the configuration is read, but for today's date.
+struct ScanRules {
+  const EventTables& tables;  // the layouts, and the event of each pattern
+  const PatternIndex& index;  // the patterns, for the choice of event
+  CutoffDay cutoff;           // /d: lines dated before it report nothing
+  Clock& clock;               // today's date, for lines without a year
 };
 
 }  // namespace quendrax

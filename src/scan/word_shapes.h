@@ -54,7 +54,7 @@ inline bool Fits(uint64_t word, const WordShape& shape) {
 }
 
 // A clock of two digits to each field, as nearly every timestamp writes it.
-inline constexpr WordShape Clock = ShapeOf("dd:dd:dd");
+inline constexpr WordShape ClockShape = ShapeOf("dd:dd:dd");
 
 // The hours, minutes and seconds of a clock word. Less '0' each byte holds
 // its digit (a colon 10); ten times a byte plus the next one fits in the

@@ -402,10 +402,10 @@ TEST(CountInterval, EqualsCreditingSecondBySecond) {
   EXPECT_GT(compared, 40);  // the table must keep covering many pairs
 }
 
-// The open interval on a Run: ChangeEvent counts it for the event that was
-// open and opens the new one at LastStamp; CloseInterval counts it and
+// The open interval: ChangeEvent counts it for the event that was open and
+// opens the new one at the stamp it is given; CloseInterval counts it and
 // leaves none open. Either way the counting may add nothing.
-TEST(ChangeEvent, CountsTheOpenEventAndOpensAtLastStamp) {
+TEST(ChangeEvent, CountsTheOpenEventAndOpensAtTheStamp) {
   constexpr int32_t Close = -2;  // CloseInterval instead of ChangeEvent
   struct Step {
     const char* label;
@@ -474,24 +474,23 @@ TEST(ChangeEvent, CountsTheOpenEventAndOpensAtLastStamp) {
       {"closed with nothing open", 23, {}, t1020, Close, {}, {}, {}},
   };
   for (const Step& s : steps) {
-    auto run = std::make_unique<quendrax::Run>();
-    run->settings.MaxIntervalHours = s.limit;
-    test::AddEvent(run->tables, ' ', "Idle");
-    test::AddEvent(run->tables, '*', "Call");
-    run->account.OpenInterval = s.open;
-    run->scan.LastStamp = s.last;
+    auto tables = std::make_unique<EventTables>();
+    test::AddEvent(*tables, ' ', "Idle");
+    test::AddEvent(*tables, '*', "Call");
+    AccountState account;
+    StartAccounting(account, *tables, s.limit);
+    account.OpenInterval = s.open;
     if (s.change == Close) {
-      CloseInterval(*run);
+      CloseInterval(account, s.last);
     } else {
-      ChangeEvent(*run, s.change);
+      ChangeEvent(account, s.last, s.change);
     }
-    EXPECT_EQ(*run->tables.Events[0].slots, s.first) << s.label;
-    EXPECT_EQ(*run->tables.Events[1].slots, s.second) << s.label;
-    EXPECT_EQ(run->account.OpenInterval.event, s.after.event) << s.label;
+    EXPECT_EQ(*tables->Events[0].slots, s.first) << s.label;
+    EXPECT_EQ(*tables->Events[1].slots, s.second) << s.label;
+    EXPECT_EQ(account.OpenInterval.event, s.after.event) << s.label;
     if (s.after.event != NoEvent) {
-      EXPECT_EQ(run->account.OpenInterval.start, s.after.start) << s.label;
+      EXPECT_EQ(account.OpenInterval.start, s.after.start) << s.label;
     }
-    EXPECT_EQ(run->scan.LastStamp, s.last) << s.label;
   }
 }
 
@@ -548,12 +547,13 @@ TEST(ChangeEvent, IntervalsOfLogLines) {
     test::AddEvent(run->tables, '*', "Call");
     test::AddPattern(run->tables, "Waiting", 0);
     test::AddPattern(run->tables, "CONNECT", 1);
-    IndexPatterns(run->tables, run->patternIndex);
+    test::ReadyToScan(*run);
     for (const std::string& line : c.lines) {
       if (!line.empty()) {
-        ScanLogLine(*run, test::WithLineSlack(line).c_str());
+        ScanLogLine(run->scan, run->account, ScanRulesOf(*run),
+                    test::WithLineSlack(line).c_str());
       } else if (run->account.OpenInterval.event != NoEvent) {
-        CloseInterval(*run);
+        CloseInterval(run->account, run->scan.LastStamp);
       }
     }
     EXPECT_EQ(*run->tables.Events[0].slots, c.idle) << c.label;

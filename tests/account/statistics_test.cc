@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/driver.h"
 #include "driver/run.h"
 #include "report/report_files.h"
 #include "test_util.h"
@@ -55,7 +56,9 @@ TEST(ComputeStatistics, KeepsOnlyTheWorkingHours) {
       SlotsOf(run.tables, a)[static_cast<size_t>(i)] = 100 + i;
       SlotsOf(run.tables, b)[static_cast<size_t>(i)] = 1000;
     }
-    EXPECT_EQ(ComputeStatistics(run), ExitCode::Ok);
+    EXPECT_EQ(ComputeStatistics(run.stats, run.tables, run.settings.WorkFrom,
+                                run.settings.WorkTo, run.out),
+              ExitCode::Ok);
     EXPECT_EQ(captured.Output(), "");
     int64_t total = 0;
     for (int32_t i = 0; i < SlotCount; ++i) {
@@ -274,9 +277,11 @@ TEST(ComputeStatistics, NothingCountedEndsTheRun) {
     int32_t busy = AddEvent(run.tables, '#', 0x1E);
     if (c.slot >= 0)
       SlotsOf(run.tables, busy)[static_cast<size_t>(c.slot)] = 3600;
-    ASSERT_EQ(OpenReportFiles(run), ExitCode::Ok);
+    ASSERT_EQ(OpenReports(run), ExitCode::Ok);
     ASSERT_TRUE(test::FileExists(dir.File("quendrax.asc")));
-    EXPECT_EQ(ComputeStatistics(run), ExitCode::NothingCounted);
+    EXPECT_EQ(ComputeStatistics(run.stats, run.tables, run.settings.WorkFrom,
+                                run.settings.WorkTo, run.out),
+              ExitCode::NothingCounted);
     EXPECT_EQ(captured.Output(), "Can't find any valid log-file!\n");
   }
 }

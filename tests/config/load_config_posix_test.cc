@@ -49,7 +49,9 @@ TEST(LoadConfig, ConfigurationThatCannotBeReadEndsTheRun) {
       test::CapturedRun captured;
       captured.run.programPath = dir.File("quendrax");
       captured.run.ConfigPath = DerivePath(captured.run.programPath, ".cfg");
-      const ExitCode code = LoadConfig(captured.run);
+      const ExitCode code =
+          LoadConfig(captured.run.ConfigPath, captured.run.reader,
+                     captured.run.tables, captured.run.out);
       return test::ProgramResult{
           static_cast<int>(code),
           captured.Output() +

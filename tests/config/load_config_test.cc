@@ -126,7 +126,8 @@ std::unique_ptr<Loaded> Load(const std::string& config,
   l->captured.run.programPath = l->dir.File("quendrax");
   l->captured.run.ConfigPath = DerivePath(l->captured.run.programPath, ".cfg");
   l->captured.run.tables.counterAllocationsLeft = allocations;
-  l->code = LoadConfig(l->captured.run);
+  l->code = LoadConfig(l->captured.run.ConfigPath, l->captured.run.reader,
+                       l->captured.run.tables, l->captured.run.out);
   l->out = l->captured.Output();
   return l;
 }
@@ -576,7 +577,10 @@ TEST(LoadConfig, FindsTheFileBesideTheProgram) {
     test::CapturedRun captured;
     captured.run.programPath = dir.File(program);
     captured.run.ConfigPath = DerivePath(captured.run.programPath, ".cfg");
-    EXPECT_EQ(LoadConfig(captured.run), ExitCode::Ok) << program;
+    EXPECT_EQ(LoadConfig(captured.run.ConfigPath, captured.run.reader,
+                         captured.run.tables, captured.run.out),
+              ExitCode::Ok)
+        << program;
     EXPECT_EQ(captured.Output(), "") << program;
     EXPECT_EQ(captured.run.tables.colors.text, 0x11u) << program;
     EXPECT_EQ(captured.run.tables.EventCount, 1) << program;

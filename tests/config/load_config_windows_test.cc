@@ -38,7 +38,9 @@ TEST(LoadConfig, ConfigurationThatCannotBeReadEndsTheRun) {
     test::CapturedRun captured;
     captured.run.programPath = dir.File("quendrax.exe");
     captured.run.ConfigPath = DerivePath(captured.run.programPath, ".cfg");
-    EXPECT_EQ(LoadConfig(captured.run), c.exitCode);
+    EXPECT_EQ(LoadConfig(captured.run.ConfigPath, captured.run.reader,
+                         captured.run.tables, captured.run.out),
+              c.exitCode);
     std::string message = c.message;
     message.replace(message.find('@'), 1, path);
     EXPECT_EQ(captured.Output(), message);

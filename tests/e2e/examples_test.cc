@@ -185,8 +185,9 @@ void ScanExamples(const Case& c) {
   run.programPath = dir.File("quendrax");
   run.ConfigPath = DerivePath(run.programPath, ".cfg");
   run.clock.fixed = Today;
-  ASSERT_EQ(LoadConfig(run), ExitCode::Ok);
-  IndexPatterns(run.tables, run.patternIndex);
+  ASSERT_EQ(LoadConfig(run.ConfigPath, run.reader, run.tables, run.out),
+            ExitCode::Ok);
+  test::ReadyToScan(run);
   // A shipped configuration loads without a single complaint.
   EXPECT_EQ(captured.Output(), "");
   const EventTables& tables = run.tables;
@@ -220,7 +221,8 @@ void ScanExamples(const Case& c) {
 
       const Interval before = run.account.OpenInterval;
       const LogTime stampBefore = run.scan.LastStamp;
-      ScanLogLine(run, test::WithLineSlack(line).c_str());
+      ScanLogLine(run.scan, run.account, ScanRulesOf(run),
+                  test::WithLineSlack(line).c_str());
       const LogTime& stamp = run.scan.LastStamp;
 
       std::smatch m;
@@ -292,7 +294,8 @@ void ScanExamples(const Case& c) {
         EXPECT_EQ(run.account.OpenInterval.start, stamp);
       }
     }
-    if (run.account.OpenInterval.event != NoEvent) CloseInterval(run);
+    if (run.account.OpenInterval.event != NoEvent)
+      CloseInterval(run.account, run.scan.LastStamp);
   }
 
   for (int32_t p = 0; p < tables.PatternCount; ++p) {

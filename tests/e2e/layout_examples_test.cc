@@ -460,8 +460,9 @@ TEST(LayoutExamples, EveryLineIsReadAsWritten) {
     run.programPath = dir.File("quendrax");
     run.ConfigPath = DerivePath(run.programPath, ".cfg");
     run.clock.fixed = Today;
-    ASSERT_EQ(LoadConfig(run), ExitCode::Ok);
-    IndexPatterns(run.tables, run.patternIndex);
+    ASSERT_EQ(LoadConfig(run.ConfigPath, run.reader, run.tables, run.out),
+              ExitCode::Ok);
+    test::ReadyToScan(run);
     EXPECT_EQ(captured.Output(), "");  // not a single complaint
     EXPECT_GT(run.tables.LayoutCount, 0);
     const EventTables& tables = run.tables;
@@ -489,7 +490,8 @@ TEST(LayoutExamples, EveryLineIsReadAsWritten) {
 
       const Interval before = run.account.OpenInterval;
       const LogTime stampBefore = run.scan.LastStamp;
-      ScanLogLine(run, test::WithLineSlack(line).c_str());
+      ScanLogLine(run.scan, run.account, ScanRulesOf(run),
+                  test::WithLineSlack(line).c_str());
       const LogTime& stamp = run.scan.LastStamp;
       const auto s = stamps.find(number);
       EXPECT_EQ(stamp, s == stamps.end() ? stampBefore : s->second);

@@ -96,17 +96,20 @@ TEST(ScanE2e, CountersOfTwoLogsReadPhaseByPhase) {
   run.programPath = folder.dir.File("quendrax");
   run.ConfigPath = DerivePath(run.programPath, ".cfg");
   run.clock.fixed = LogDate;
-  ASSERT_EQ(LoadConfig(run), ExitCode::Ok);
-  IndexPatterns(run.tables, run.patternIndex);
+  ASSERT_EQ(LoadConfig(run.ConfigPath, run.reader, run.tables, run.out),
+            ExitCode::Ok);
+  test::ReadyToScan(run);
   ASSERT_EQ(run.tables.EventCount, 3);
   for (const std::string& path : {folder.first, folder.second}) {
     InputFile file;
     ASSERT_TRUE(OpenForReading(path, file)) << path;
     StartInput(run.reader, file, false, run.out);
     while (ReadLine(run.reader)) {
-      ScanLogLine(run, run.reader.LineBuffer.data());
+      ScanLogLine(run.scan, run.account, ScanRulesOf(run),
+                  run.reader.LineBuffer.data());
     }
-    if (run.account.OpenInterval.event != NoEvent) CloseInterval(run);
+    if (run.account.OpenInterval.event != NoEvent)
+      CloseInterval(run.account, run.scan.LastStamp);
     CloseInput(file);
   }
   EXPECT_EQ(captured.Output(), "");

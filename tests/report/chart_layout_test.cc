@@ -83,7 +83,8 @@ struct Chart {
     EXPECT_NE(run.report.ReportAsc, nullptr);
     EXPECT_NE(run.report.ReportAns, nullptr);
     run.report.CurrentAttr = 0x1E;  // the text colour of the header
-    return WriteChart(run);
+    return WriteChart(run.report, run.stats, run.tables, run.settings.WorkFrom,
+                      run.settings.WorkTo, run.out);
   }
   std::string Asc() { return test::ReadFile(run.report.ascName); }
   std::string Ans() { return test::ReadFile(run.report.ansName); }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/driver.h"
 #include "driver/run.h"
 #include "test_util.h"
 
@@ -31,7 +32,7 @@ TEST(OpenReportFiles, FolderWithoutWritePermission) {
     captured.run.programPath = dir.File("bbs/quendrax");
     captured.run.scan.FirstStamp = {97, 2, 14, 0, 0, 5};
     captured.run.scan.LastStamp = {97, 2, 14, 23, 59, 58};
-    const ExitCode code = OpenReportFiles(captured.run);
+    const ExitCode code = OpenReports(captured.run);
     return test::ProgramResult{static_cast<int>(code), captured.Output()};
   });
   EXPECT_EQ(got.exitCode, static_cast<int>(ExitCode::ReportFailed));

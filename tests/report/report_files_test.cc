@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/derive_path.h"
+#include "driver/driver.h"
 #include "driver/run.h"
 #include "test_util.h"
 
@@ -247,7 +248,8 @@ TEST(WriteReportHeader, StartAndEndTime) {
     run.tables.colors.text = c.text;
     run.scan.FirstStamp = c.first;
     run.scan.LastStamp = c.last;
-    WriteReportHeader(run);
+    WriteReportHeader(run.report, static_cast<TextAttr>(run.tables.colors.text),
+                      run.scan.FirstStamp, run.scan.LastStamp);
     EXPECT_EQ(Contents(run.report.ReportAsc), c.lines);
     EXPECT_EQ(Contents(run.report.ReportAns),
               std::string(c.ansPrefix) + c.lines);
@@ -328,7 +330,7 @@ TEST(OpenReportFiles, CreatesBothFilesWithTheHeader) {
     quendrax::Run& run = captured.run;
     run.programPath = dir.File(c.program);
     SetStampsAndColours(run);
-    EXPECT_EQ(OpenReportFiles(run), ExitCode::Ok) << c.program;
+    EXPECT_EQ(OpenReports(run), ExitCode::Ok) << c.program;
     EXPECT_EQ(captured.Output(), "");
     EXPECT_EQ(run.report.ascName, asc);
     EXPECT_EQ(run.report.ansName, ans);
@@ -363,7 +365,7 @@ TEST(OpenReportFiles, FailureLeavesNoReportFile) {
     quendrax::Run& run = captured.run;
     run.programPath = dir.File(c.program);
     SetStampsAndColours(run);
-    EXPECT_EQ(OpenReportFiles(run), ExitCode::ReportFailed) << c.failed;
+    EXPECT_EQ(OpenReports(run), ExitCode::ReportFailed) << c.failed;
     EXPECT_EQ(captured.Output(), "Can't open file " + dir.File(c.failed) +
                                      ", reason: " + c.reason + "!\n");
     // Only the directory that stood in the way remains.

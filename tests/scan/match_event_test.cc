@@ -189,7 +189,7 @@ TEST(ChoosePattern, LongestEligibleAtTheStart) {
   for (const Case& c : cases) {
     auto run = std::make_unique<quendrax::Run>();
     Configure(run->tables, c.patterns);
-    IndexPatterns(run->tables, run->patternIndex);
+    test::ReadyToScan(*run);
     EXPECT_EQ(ChoosePattern(run->patternIndex, c.openEvent, c.text.c_str()),
               c.expected)
         << c.label;
@@ -306,7 +306,7 @@ TEST(ChoosePattern, InLineTheSameAsByteByByte) {
   for (const Case& c : cases) {
     auto run = std::make_unique<quendrax::Run>();
     Configure(run->tables, c.patterns);
-    IndexPatterns(run->tables, run->patternIndex);
+    test::ReadyToScan(*run);
     ASSERT_EQ(c.after.size(), static_cast<size_t>(LineSlack)) << c.label;
     const std::string line = c.text + '\0' + c.after;
     EXPECT_EQ(ChoosePattern(run->patternIndex, c.openEvent, line.c_str()),
@@ -353,7 +353,7 @@ TEST(ChoosePattern, AllSixtyFourPatternsTakePart) {
     auto run = std::make_unique<quendrax::Run>();
     Configure(run->tables, c.patterns);
     run->tables.PatternCount = c.patternCount;
-    IndexPatterns(run->tables, run->patternIndex);
+    test::ReadyToScan(*run);
     EXPECT_EQ(ChoosePattern(run->patternIndex, NoEvent, c.text.c_str()),
               c.expected)
         << c.label;
@@ -365,9 +365,10 @@ TEST(ChoosePattern, AllSixtyFourPatternsTakePart) {
 }
 
 void ScanAll(Run& run, const std::vector<std::string>& lines) {
-  IndexPatterns(run.tables, run.patternIndex);
+  test::ReadyToScan(run);
   for (const std::string& line : lines) {
-    ScanLogLine(run, test::WithLineSlack(line).c_str());
+    ScanLogLine(run.scan, run.account, ScanRulesOf(run),
+                test::WithLineSlack(line).c_str());
   }
 }
 
@@ -445,7 +446,7 @@ TEST(MatchEvent, FirstStampSurvivesTheEndOfAFile) {
   Configure(run->tables, {{"Waiting", Idle}, {"CONNECT", Call}});
   ScanAll(*run,
           {" ----- 20 Sep 96\n", "10:00:00 Waiting\n", "10:10:00 CONNECT\n"});
-  CloseInterval(*run);
+  CloseInterval(run->account, run->scan.LastStamp);
   ScanAll(*run, {" ----- 19 Sep 96\n", "08:00:00 CONNECT\n"});
   EXPECT_EQ(run->scan.FirstStamp, (LogTime{96, 8, 20, 10, 0, 0}));
   EXPECT_EQ(run->account.OpenInterval.event, Call);
@@ -495,8 +496,9 @@ TEST(MatchEvent, CutLineNeverMatchesAFragmentEndingInALineFeed) {
   };
   for (const auto& e : expected) {
     ASSERT_TRUE(ReadLine(run->reader));
-    IndexPatterns(run->tables, run->patternIndex);
-    ScanLogLine(*run, run->reader.LineBuffer.data());
+    test::ReadyToScan(*run);
+    ScanLogLine(run->scan, run->account, ScanRulesOf(*run),
+                run->reader.LineBuffer.data());
     EXPECT_EQ(run->scan.LastStamp, e.last);
     EXPECT_EQ(run->account.OpenInterval.event, e.open);
   }

@@ -49,11 +49,11 @@ void ConfigureWitness(EventTables& t, const std::string& line,
 // Scans `line` from a buffer of exactly its size and the reader's spare
 // bytes, so that a read past them is caught by the address sanitizer.
 void Scan(Run& run, const std::string& line) {
-  IndexPatterns(run.tables, run.patternIndex);
+  test::ReadyToScan(run);
   std::vector<char> exact(line.begin(), line.end());
   exact.push_back('\0');
   exact.resize(exact.size() + LineSlack, '\x7f');
-  ScanLogLine(run, exact.data());
+  ScanLogLine(run.scan, run.account, ScanRulesOf(run), exact.data());
 }
 
 struct Case {
@@ -244,11 +244,11 @@ TEST(ScanLogLine, TheSpareBytesAfterALineGiveNoStamp) {
     run->clock.fixed = Sep1996;
     run->scan.LastStamp = Sep20;
     ConfigureWitness(run->tables, "x 1", nullptr);
-    IndexPatterns(run->tables, run->patternIndex);
+    test::ReadyToScan(*run);
     std::vector<char> buffer = {'x', ' ', '1', '\0'};
     buffer.insert(buffer.end(), spare, spare + std::strlen(spare));
     buffer.resize(4 + LineSlack, '\0');
-    ScanLogLine(*run, buffer.data());
+    ScanLogLine(run->scan, run->account, ScanRulesOf(*run), buffer.data());
     EXPECT_EQ(run->scan.LastStamp, Sep20) << spare;
     EXPECT_EQ(run->account.OpenInterval.event, NoEvent) << spare;
   }
