@@ -149,11 +149,19 @@ void StartAccounting(AccountState& account, EventTables& tables,
                      int32_t maxIntervalHours) {
   account.OpenInterval = Interval{};
   account.counters.fill(nullptr);
+  account.idle.fill(false);
+  account.IdleEvent = NoEvent;
   for (int32_t e = 0; e < tables.EventCount; ++e) {
-    account.counters[static_cast<size_t>(e)] =
-        tables.Events[static_cast<size_t>(e)].slots.get();
+    const EventType& type = tables.Events[static_cast<size_t>(e)];
+    account.counters[static_cast<size_t>(e)] = type.slots.get();
+    account.idle[static_cast<size_t>(e)] = type.graphChar == ' ';
+    if (type.graphChar == ' ' && account.IdleEvent == NoEvent) {
+      account.IdleEvent = e;
+    }
   }
   account.MaxIntervalHours = maxIntervalHours;
+  account.special = false;
+  account.line.on = false;
 }
 
 void ChangeEvent(AccountState& account, const LogTime& at, int32_t event) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "account/sessions.h"
 #include "common/log_time.h"
 #include "config/event_tables.h"
 
@@ -21,6 +22,14 @@ struct AccountState {
   Interval OpenInterval;
   std::array<Slots*, MaxEvents> counters{};  // by event index
   int32_t MaxIntervalHours = 23;             // /l; 0 or less: no limit
+  // The first event drawn with a blank, which a call's end reports and
+  // which gets the idle time of line mode; NoEvent when there is none.
+  int32_t IdleEvent = NoEvent;
+  std::array<bool, MaxEvents> idle{};  // drawn with a blank, by event index
+  // Set when lines are not taken one event at a time by ChangeEvent: in
+  // line mode, or when the configuration has match= lines.
+  bool special = false;
+  LineState line;
 };
 
 // Points `account` at the counters of the events in `tables` and sets the

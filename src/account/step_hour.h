@@ -18,6 +18,17 @@ namespace quendrax {
 // next month; day 0 by day 1. Needs month 0..11.
 void NextDay(int32_t& year, int32_t& month, int32_t& day);
 
+// Moves the date to the day before: the day before a month's first (or a
+// day 0) is the last day of the month before, 31 December of the year
+// before for January. A day past its month's end goes back by one (31
+// April to 30 April). Needs month 0..11.
+void PreviousDay(int32_t& year, int32_t& month, int32_t& day);
+
+// Moves `t` back by `seconds` (0 or more), a day at a time over midnight
+// with PreviousDay. A moment before 1 January 1900 stops there: the year
+// -1 means no date. Needs month 0..11 and a clock in range.
+void StepBack(LogTime& t, int64_t seconds);
+
 // Advances `t` by one hour, carrying into day, month and year with NextDay.
 // Minute and second are untouched. Needs month 0..11.
 void StepHour(LogTime& t);

@@ -1,0 +1,88 @@
+// The session table of line mode: the keys of one log file that hold an
+// open interval, each with its own event and start, found by key in a few
+// steps and kept in the order in which they entered, so that the oldest can
+// make room when the table is full.
+//
+//   SessionTable table;
+//   const SessionKey key = KeyOf("2751", 4);
+//   int32_t s = FindSession(table, key);
+//   if (s < 0) s = AddSession(table, key);   // the table must have room
+//   table.sessions[s].event = 3;  table.sessions[s].start = at;
+//   RemoveSession(table, s);
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "common/log_time.h"
+#include "config/event_tables.h"
+
+namespace quendrax {
+
+inline constexpr int32_t MaxSessions = 1024;  // per log file
+inline constexpr int32_t MaxKeyLength = 31;   // bytes of a key that count
+inline constexpr int32_t NoSession = -1;
+
+// A session key: its first 31 bytes, zero-filled behind them, so that two
+// keys compare as four words.
+struct SessionKey {
+  std::array<char, MaxKeyLength + 1> bytes{};
+  uint8_t length = 0;  // 0..31; 0 is the empty key, a key like any other
+  bool operator==(const SessionKey&) const = default;
+};
+
+// The key of the `length` bytes at `text` (cut to 31).
+SessionKey KeyOf(const char* text, int32_t length);
+
+struct Session {
+  SessionKey key;
+  int32_t event = -1;  // the open interval's event; every session has one
+  LogTime start;       // and its start
+  int32_t older = NoSession;  // the session that entered before this one
+  int32_t newer = NoSession;  // and after it
+};
+
+struct SessionTable {
+  std::array<Session, MaxSessions> sessions{};
+  // Open addressing over the keys' hashes, linear probing: each bucket
+  // holds a session's place plus one, 0 for an empty bucket. Twice as many
+  // buckets as sessions keep the probes short; deletion shifts the entries
+  // that follow back, so no bucket is ever marked as deleted.
+  std::array<int16_t, 2 * MaxSessions> buckets{};
+  int32_t count = 0;           // sessions held, 0..1024
+  int32_t oldest = NoSession;  // the order of entry, oldest first
+  int32_t newest = NoSession;
+  std::array<int16_t, MaxSessions> freePlaces{};  // places not in use
+  int32_t freeCount = 0;                          // valid after ClearSessions
+};
+
+// What line mode keeps for the run and for the log file being read.
+struct LineState {
+  bool on = false;       // lines=N was given
+  int32_t lines = 0;     // N, 1..255
+  int32_t capacity = 1;  // lines per second observed: N for keyed logs
+  Slots observed{};      // seconds observed per half hour, all files
+  // The log file being read: its first moment (its first dated line, or an
+  // earlier back-dated start) and the end of what has been observed.
+  bool fileDated = false;
+  LogTime fileFirst;
+  LogTime observedTo;
+  SessionTable table;
+  int32_t busy = 0;  // sessions whose open event is a busy one
+  int32_t Peak = 0;  // the most busy sessions after any line, whole run
+};
+
+// Empties the table; needed before the first use.
+void ClearSessions(SessionTable& table);
+
+// The place of the session with `key`, or NoSession.
+int32_t FindSession(const SessionTable& table, const SessionKey& key);
+
+// Adds a session for `key`, which the table must not hold, as the newest;
+// needs count < MaxSessions. Its event and start are the caller's to set.
+int32_t AddSession(SessionTable& table, const SessionKey& key);
+
+// Takes the session at `place` out of the table.
+void RemoveSession(SessionTable& table, int32_t place);
+
+}  // namespace quendrax
