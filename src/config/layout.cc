@@ -21,6 +21,7 @@ enum Field : uint32_t {
   AmPmField = 1u << 6,
   WeekdayField = 1u << 7,
   Hour12Mark = 1u << 8,  // the hour is %I
+  KeyField = 1u << 9,
 };
 
 bool EndsFormat(char c) { return c == '\0' || c == '\n'; }
@@ -124,13 +125,22 @@ bool CompileLayout(const char* format, Layout& layout) {
         c.Add(PieceKind::Byte, '-');
         c.AddField(PieceKind::Day, DayField);
         break;
-      case '^': {
+      case '^':
+      case 'k': {
         // The skip stops early at the next byte of the format when that is
-        // one that matches itself, so "[%^]" ends at the bracket.
+        // one that matches itself, so "[%^]" ends at the bracket. The key
+        // is read by the same rules.
         const char next = *p;
         const bool ordinary =
             !EndsFormat(next) && !IsBlankOrTab(next) && next != '%';
-        c.Add(PieceKind::Skip, ordinary ? next : '\0');
+        const char stop = ordinary ? next : '\0';
+        if (directive == '^') {
+          c.Add(PieceKind::Skip, stop);
+        } else {
+          if ((c.fields & KeyField) != 0) return false;  // a second key
+          c.fields |= KeyField;
+          c.Add(PieceKind::Key, stop);
+        }
         break;
       }
       case '%':
@@ -151,6 +161,7 @@ bool CompileLayout(const char* format, Layout& layout) {
     return false;
   }
   layout.dated = date != 0;
+  layout.keyed = (f & KeyField) != 0;
   return true;
 }
 

@@ -31,6 +31,7 @@ enum class PieceKind : uint8_t {
   Weekday,    // "Sun".."Sat", letters in any case; not checked
   Fraction,   // one or more digits, ignored
   Zone,       // Z, or a sign, 2 digits, an optional colon and 2 digits
+  Key,        // as Skip; the bytes it passes are the line's session key
 };
 
 struct LayoutPiece {
@@ -45,14 +46,15 @@ struct Layout {
   std::array<LayoutPiece, MaxLayoutPieces> pieces{};
   uint8_t pieceCount = 0;  // 1..48
   bool dated = false;      // has a day and a month; otherwise time-only
+  bool keyed = false;      // has a Key piece (%k), at most one
   bool operator==(const Layout&) const = default;
 };
 
 // Compiles the format at `format`, which ends at a line feed or at the end
 // of the string (trailing blanks belong to it). Returns false, leaving
 // `layout` in no useful state, for a format that breaks the rules: an
-// unknown directive, a '%' at the end, a field given twice, no hour or no
-// minute, a date without a day or a month, %I without %p or %p without %I,
+// unknown directive, a '%' at the end, a field (or %k) given twice, no hour or
+// no minute, a date without a day or a month, %I without %p or %p without %I,
 // more than 48 pieces, or nothing at all.
 bool CompileLayout(const char* format, Layout& layout);
 

@@ -149,8 +149,10 @@ ExitCode OpenReports(Run& run) {
       code != ExitCode::Ok) {
     return code;
   }
+  const LineState& line = run.account.line;
   WriteReportHeader(run.report, static_cast<TextAttr>(run.tables.colors.text),
-                    run.scan.FirstStamp, run.scan.LastStamp);
+                    run.scan.FirstStamp, run.scan.LastStamp,
+                    line.on ? line.lines : 0, line.Peak);
   return ExitCode::Ok;
 }
 

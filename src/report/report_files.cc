@@ -125,7 +125,7 @@ void PutChartCell(ReportFiles& report, uint8_t ch, TextAttr attr) {
 }
 
 void WriteReportHeader(ReportFiles& report, TextAttr text, const LogTime& first,
-                       const LogTime& last) {
+                       const LogTime& last, int32_t lines, int32_t peak) {
   report.CurrentAttr = 0;
   EmitAns(report, "\x1b[0m", 4);
   SetTextAttr(report, text);
@@ -138,7 +138,12 @@ void WriteReportHeader(ReportFiles& report, TextAttr text, const LogTime& first,
                  static_cast<unsigned>(t.second));
   };
   printTime("Start time: %2u %s %u %02u:%02u:%02u\n", first);
-  printTime("End time:   %2u %s %u %02u:%02u:%02u\n\n", last);
+  printTime("End time:   %2u %s %u %02u:%02u:%02u\n", last);
+  if (lines > 0) {
+    ReportPrintf(report, "Lines:      %u, at most %u busy at once\n",
+                 static_cast<unsigned>(lines), static_cast<unsigned>(peak));
+  }
+  ReportPrintf(report, "\n");
 }
 
 ExitCode OpenReportFiles(ReportFiles& report, const std::string& ascName,

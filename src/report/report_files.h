@@ -50,9 +50,11 @@ void ReportPrintf(ReportFiles& report, const char* format, ...)
 // (bright) or a blank, in `attr` without blink.
 void PutChartCell(ReportFiles& report, uint8_t ch, TextAttr attr);
 
-// The reset sequence and the start and end time lines, in `text`.
+// The reset sequence and the start and end time lines, in `text`; with
+// `lines` above 0 (line mode) a line with the lines and the `peak` of busy
+// ones after them.
 void WriteReportHeader(ReportFiles& report, TextAttr text, const LogTime& first,
-                       const LogTime& last);
+                       const LogTime& last, int32_t lines, int32_t peak);
 
 // Closes both files (ReportAsc first); remembers a failure of either.
 void CloseReportFiles(ReportFiles& report);

@@ -73,6 +73,8 @@ bool ReadLayout(const Layout& layout, const char* line, StampReading& reading) {
   int32_t hour12 = 0;
   bool pm = false;
   int32_t value = 0;
+  const char* key = nullptr;
+  int32_t keyLength = 0;
   const size_t count = layout.pieceCount;
   for (size_t i = 0; i < count; ++i) {
     const LayoutPiece piece = layout.pieces[i];
@@ -88,6 +90,13 @@ bool ReadLayout(const Layout& layout, const char* line, StampReading& reading) {
         while (!EndsEverySkip[static_cast<uint8_t>(*p)] && *p != piece.byte) {
           ++p;
         }
+        break;
+      case PieceKind::Key:
+        key = p;
+        while (!EndsEverySkip[static_cast<uint8_t>(*p)] && *p != piece.byte) {
+          ++p;
+        }
+        keyLength = static_cast<int32_t>(p - key);
         break;
       case PieceKind::Day:
         if (!ReadField(p, 1, 2, day) || day < 1 || day > 31) return false;
@@ -191,6 +200,8 @@ bool ReadLayout(const Layout& layout, const char* line, StampReading& reading) {
   reading.day = day;
   reading.time = TimeOfDay{hour, minute, second};
   reading.text = p;
+  reading.key = key;
+  reading.keyLength = keyLength;
   return true;
 }
 

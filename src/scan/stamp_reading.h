@@ -33,6 +33,10 @@ struct StampReading {
   // layout knows it; nullptr for the built-in layouts, whose text follows
   // the first blank or tab from `searchFrom`.
   const char* text = nullptr;
+  // The session key a configured layout's %k read: `keyLength` bytes at
+  // `key`; none (0) for every other layout.
+  const char* key = nullptr;
+  int32_t keyLength = 0;
   const char* searchFrom = nullptr;
   // The time field a built-in layout just read, from its first character
   // to the end of its seconds: only the places in `open` (the ones its

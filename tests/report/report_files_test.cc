@@ -212,6 +212,7 @@ TEST(PutChartCell, ChangesColourOnlyBetweenDifferentCells) {
 TEST(WriteReportHeader, StartAndEndTime) {
   struct Case {
     LogTime first, last;
+    int32_t lineCount, peak;  // line mode; 0 lines: none
     uint32_t text;          // the combined colour
     const char* lines;      // both files
     const char* ansPrefix;  // before the lines in ReportAns
@@ -219,6 +220,8 @@ TEST(WriteReportHeader, StartAndEndTime) {
   const Case cases[] = {
       {{97, 2, 14, 0, 0, 5},
        {97, 2, 14, 23, 59, 58},
+       0,
+       0,
        0x1E,
        "Start time: 14 Mar 1997 00:00:05\r\n"
        "End time:   14 Mar 1997 23:59:58\r\n\r\n",
@@ -226,6 +229,8 @@ TEST(WriteReportHeader, StartAndEndTime) {
       // A one-digit day is right-aligned; the year is 1900 + its offset.
       {{104, 0, 5, 8, 15, 3},
        {104, 11, 31, 9, 5, 0},
+       0,
+       0,
        0x17,
        "Start time:  5 Jan 2004 08:15:03\r\n"
        "End time:   31 Dec 2004 09:05:00\r\n\r\n",
@@ -234,10 +239,32 @@ TEST(WriteReportHeader, StartAndEndTime) {
       // attribute that the reset leaves, so no change follows it.
       {{80, 5, 1, 0, 0, 0},
        {100, 1, 28, 12, 0, 59},
+       0,
+       0,
        0x300,
        "Start time:  1 Jun 1980 00:00:00\r\n"
        "End time:   28 Feb 2000 12:00:59\r\n\r\n",
        "\x1b[0m"},
+      // Line mode: the lines and the peak in the text colour, before the
+      // empty line; the numbers are not padded.
+      {{126, 8, 18, 0, 0, 41},
+       {126, 8, 19, 23, 24, 41},
+       8,
+       3,
+       0x1E,
+       "Start time: 18 Sep 2026 00:00:41\r\n"
+       "End time:   19 Sep 2026 23:24:41\r\n"
+       "Lines:      8, at most 3 busy at once\r\n\r\n",
+       "\x1b[0m\x1b[1;44;33m"},
+      {{126, 0, 1, 0, 0, 0},
+       {126, 0, 1, 1, 0, 0},
+       255,
+       0,
+       0x1E,
+       "Start time:  1 Jan 2026 00:00:00\r\n"
+       "End time:    1 Jan 2026 01:00:00\r\n"
+       "Lines:      255, at most 0 busy at once\r\n\r\n",
+       "\x1b[0m\x1b[1;44;33m"},
   };
   for (const Case& c : cases) {
     test::CapturedRun captured;
@@ -249,7 +276,8 @@ TEST(WriteReportHeader, StartAndEndTime) {
     run.scan.FirstStamp = c.first;
     run.scan.LastStamp = c.last;
     WriteReportHeader(run.report, static_cast<TextAttr>(run.tables.colors.text),
-                      run.scan.FirstStamp, run.scan.LastStamp);
+                      run.scan.FirstStamp, run.scan.LastStamp, c.lineCount,
+                      c.peak);
     EXPECT_EQ(Contents(run.report.ReportAsc), c.lines);
     EXPECT_EQ(Contents(run.report.ReportAns),
               std::string(c.ansPrefix) + c.lines);
