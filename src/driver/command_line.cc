@@ -1,7 +1,15 @@
-// The command line. The short switches are those of the original program,
-// with their messages: a faulty one is reported and its setting follows the
-// rule of its letter. The long options are rows of the same table; none of
-// them existed before, so no command line that worked before holds one.
+// The command line. The short switches are /l, /w and /d: '-' or '/', a
+// letter in either case, and the value glued on ("/l12", "-W8-18"). A faulty
+// one is reported and its setting follows the rule of its letter; any other
+// letter is reported and sets nothing. A long option is "--" and its exact
+// name, its value after '=' or in the next argument ("--config FILE",
+// "--report=usage"). A short switch is told by its second character, and
+// '-' is no letter: an argument that begins with "--" is always a faulty
+// short switch, so no command line whose short switches are all accepted
+// holds a long option, and the long options change nothing for it. Both
+// kinds are rows of SwitchTable, and each is looked up only in its own form:
+// no long name after one lead character ("-config" is the letter c), no
+// letter after two ("--l" is no /l).
 
 #include "driver/command_line.h"
 

@@ -88,6 +88,24 @@ TEST(CommandLine, EachArgumentIsALogNameOrASwitchWithItsValue) {
       {{"--l5", "--=x", "---", "--help=", "--version=x"},
        {"switch --l5 -> ?", "switch --=x -> ?", "switch --- -> ?",
         "switch --help= -> ?", "switch --version=x -> ?"}},
+      // A letter is no long name, whatever its case.
+      {{"--l", "--w", "--d", "--L", "--W", "--D"},
+       {"switch --l -> ?", "switch --w -> ?", "switch --d -> ?",
+        "switch --L -> ?", "switch --W -> ?", "switch --D -> ?"}},
+      // A long name after one lead character is a letter switch of its
+      // first character, and no letter stands for a long option: its value
+      // is glued on and the next argument is a log name.
+      {{"-config", "a.cfg", "/config", "-c", "/C"},
+       {"switch -config -> ? = onfig", "log a.cfg",
+        "switch /config -> ? = onfig",
+        "switch -c -> ? = ", "switch /C -> ? = "}},
+      {{"-report", "usage", "/r", "-quiet", "/q", "-trace", "/T"},
+       {"switch -report -> ? = eport", "log usage",
+        "switch /r -> ? = ", "switch -quiet -> ? = uiet",
+        "switch /q -> ? = ", "switch -trace -> ? = race", "switch /T -> ? = "}},
+      {{"-help", "/h", "/?", "-version", "/V"},
+       {"switch -help -> ? = elp", "switch /h -> ? = ", "switch /? -> ? = ",
+        "switch -version -> ? = ersion", "switch /V -> ? = "}},
       // An unknown long option takes no value from the next argument.
       {{"--colour", "x.log"}, {"switch --colour -> ?", "log x.log"}},
       // After "--" every argument is a log name.
@@ -142,6 +160,27 @@ TEST(CommandLine, LongOptionsSetTheirSettingsAndReportFaults) {
       {{"--Trace"}, Incorrect("--Trace"), none, none},
       {{"--verbose"}, Incorrect("--verbose"), none, none},
       {{"--rep=x"}, Incorrect("--rep=x"), none, none},
+      // A long option written with one lead character is an unknown
+      // letter switch: it sets nothing and takes no value from the next
+      // argument.
+      {{"-config", "a.cfg"}, Incorrect("-config"), none, none},
+      {{"/config=a.cfg"}, Incorrect("/config=a.cfg"), none, none},
+      {{"-c"}, Incorrect("-c"), none, none},
+      {{"-report", "usage"}, Incorrect("-report"), none, none},
+      {{"/R"}, Incorrect("/R"), none, none},
+      {{"-quiet"}, Incorrect("-quiet"), none, none},
+      {{"/q"}, Incorrect("/q"), none, none},
+      {{"/trace"}, Incorrect("/trace"), none, none},
+      {{"-t"}, Incorrect("-t"), none, none},
+      {{"-help"}, Incorrect("-help"), none, none},
+      {{"/H"}, Incorrect("/H"), none, none},
+      {{"/version"}, Incorrect("/version"), none, none},
+      {{"-v"}, Incorrect("-v"), none, none},
+      // A letter after "--" is no long option either.
+      {{"--c"}, Incorrect("--c"), none, none},
+      {{"--l"}, Incorrect("--l"), none, none},
+      {{"--d"}, Incorrect("--d"), none, none},
+      {{"--w"}, Incorrect("--w"), none, none},
       // Long options and switches in any order, each applied at once.
       {{"/l5", "--quiet", "/x", "--report", "/l0", "--nope"},
        Incorrect("/x") + Incorrect("--nope"),
@@ -177,6 +216,7 @@ TEST(CommandLine, LongOptionsSetTheirSettingsAndReportFaults) {
     EXPECT_EQ(s.MaxIntervalHours, c.maxHours) << label;
     EXPECT_EQ(s.WorkFrom, 0) << label;
     EXPECT_EQ(s.WorkTo, 0) << label;
+    EXPECT_TRUE(s.CutoffDate == CutoffDay{}) << label;
   }
 }
 

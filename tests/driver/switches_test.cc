@@ -105,7 +105,15 @@ TEST(Switches, EachCaseGivesItsSettingAndMessage) {
       {{"/"}, Incorrect("/"), 23, 0, 0, NoCutoff},
       {{"/x5"}, Incorrect("/x5"), 23, 0, 0, NoCutoff},
       {{"/?"}, Incorrect("/?"), 23, 0, 0, NoCutoff},
+      // A letter after "--" is a long name, and no long option has one:
+      // the setting of the letter stays as it was.
       {{"--l5"}, Incorrect("--l5"), 23, 0, 0, NoCutoff},
+      {{"/l5", "--l"}, Incorrect("--l"), 5, 0, 0, NoCutoff},
+      {{"/l5", "--L"}, Incorrect("--L"), 5, 0, 0, NoCutoff},
+      {{"/w8-18", "--w"}, Incorrect("--w"), 23, 8, 18, NoCutoff},
+      {{"/w8-18", "--w9-17"}, Incorrect("--w9-17"), 23, 8, 18, NoCutoff},
+      {{"/d2", "--d"}, Incorrect("--d"), 23, 0, 0, Feb28},
+      {{"/d2", "--d7"}, Incorrect("--d7"), 23, 0, 0, Feb28},
       {{"/l5", "/w8-18", "/d2", "/q"}, Incorrect("/q"), 5, 8, 18, Feb28},
       // Several faults each print their own message, in order.
       {{"/x", "/l0", "/w8"},
