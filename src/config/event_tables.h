@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "config/layout.h"
+#include "config/match_rule.h"
 
 namespace quendrax {
 
@@ -17,6 +18,9 @@ inline constexpr int32_t MaxNameLength = 15;
 inline constexpr int32_t MaxFragmentLength = 39;
 inline constexpr uint8_t NoRequirement = 0xFF;
 inline constexpr int32_t NoEvent = -1;  // an event index for none
+inline constexpr int32_t MaxMatches = 16;
+inline constexpr int32_t MaxLines = 255;  // the largest N of "lines=N"
+static_assert(MatchRule{}.requiredGraph == NoRequirement);
 
 // Seconds per half hour of the day: slot 2h is h:00-h:29, 2h+1 is h:30-h:59.
 // 64-bit, so that no log can make them overflow.
@@ -59,6 +63,14 @@ struct EventTables {
   // tried on every log line before the built-in ones.
   std::array<Layout, MaxLayouts> Layouts{};
   int32_t LayoutCount = 0;  // 0..8
+  // The rules of "match=" lines, in the order of the file; tried on a
+  // line's event text only when no pattern is chosen for it. Not counted
+  // among the patterns.
+  std::array<MatchRule, MaxMatches> Matches{};
+  int32_t MatchCount = 0;  // 0..16
+  // The N of the last good "lines=N" line, 1..255: how many lines the
+  // chart's 100 % stands for; 0 without one, which is not line mode.
+  int32_t Lines = 0;
   // Test seam: how many events may still get their counters; -1 is no
   // limit, 0 makes the next allocation fail.
   int32_t counterAllocationsLeft = -1;

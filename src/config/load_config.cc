@@ -1,18 +1,21 @@
 // The configuration file. Every line is judged by itself: empty lines are
 // skipped, lines that begin with a colour key set that colour, lines that
-// begin with "layout=" add a timestamp layout, and every other line is an
-// event line. A faulty layout or event line is reported and dropped.
+// begin with "layout=" add a timestamp layout, "lines=" sets the number of
+// lines, "match=" adds a match rule, and every other line is an event line.
+// A faulty line of the last four kinds is reported and dropped.
 // Nothing here stops the run except a missing or unopenable file and a
 // failed allocation.
 
 #include "config/load_config.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
 
 #include "common/numbers.h"
 #include "config/layout.h"
+#include "config/match_rule.h"
 #include "driver/line_reader.h"
 #include "platform/file.h"
 
@@ -87,13 +90,66 @@ void StoreFragment(EventPattern& pattern, const char* text) {
 constexpr int32_t LineDropped = -1;  // the event table was full
 constexpr int32_t NoMemory = -2;     // the counters could not be allocated
 
-// The index of the event named `name`, creating it when it is new, or
+// What an event line holds from its column 1 on, as a "match=" line holds it
+// after its key.
+struct EventColumns {
+  uint8_t graphChar = 0;                  // column 1
+  uint8_t requiredGraph = NoRequirement;  // column 2, '_' made a blank
+  uint32_t color = 0;                     // as read, all its bits
+  const char* name = nullptr;
+  size_t nameLength = 0;       // 0..15, cut
+  const char* text = nullptr;  // the pattern text, to the line feed or end
+};
+
+// Reads the columns of the zero-terminated `columns` into `fields`. False
+// for the three faults of an event line: no colour from column 3 on, a
+// colour or a name that runs to the end of the line.
+bool ReadEventColumns(const char* columns, EventColumns& fields) {
+  // Fault 1: no colour from column 3 on.
+  if (std::strlen(columns) < 3) return false;
+  const char* p = columns + 2;
+  while (IsBlankOrTab(*p)) ++p;
+  if (!IsHexDigit(*p)) return false;
+  uint32_t color = 0;
+  ReadHex(p, color);
+
+  // Fault 2: the colour token runs to the end of the line.
+  const char* colorEnd = p;
+  while (*colorEnd != '\0' && !EndsToken(*colorEnd)) ++colorEnd;
+  if (*colorEnd == '\0') return false;
+  // Fault 3: the name runs to the end of the line. A colour ended by the
+  // line feed leaves an empty name there.
+  const char* name = colorEnd;
+  while (IsBlankOrTab(*name)) ++name;
+  const char* nameEnd = name;
+  while (*nameEnd != '\0' && !EndsToken(*nameEnd)) ++nameEnd;
+  if (*nameEnd == '\0') return false;
+
+  const char* text = nameEnd + 1;  // past the character that ended the name
+  while (IsBlankOrTab(*text)) ++text;
+
+  const char requirement = columns[1];
+  fields.graphChar = static_cast<uint8_t>(columns[0]);
+  fields.requiredGraph = IsBlankOrTab(requirement) ? NoRequirement
+                         : requirement == '_'
+                             ? uint8_t{' '}
+                             : static_cast<uint8_t>(requirement);
+  fields.color = color;
+  fields.name = name;
+  fields.nameLength = std::min(static_cast<size_t>(nameEnd - name),
+                               static_cast<size_t>(MaxNameLength));
+  fields.text = text;
+  return true;
+}
+
+// The index of the event that `fields` name, creating it when it is new, or
 // LineDropped or NoMemory.
-int32_t FindOrCreateEvent(EventTables& tables, std::FILE* out, const char* line,
-                          const char* name, size_t nameLength, uint32_t color) {
+int32_t FindOrCreateEvent(EventTables& tables, std::FILE* out,
+                          const EventColumns& fields) {
   std::array<char, MaxNameLength + 1> key{};
-  std::memcpy(key.data(), name, nameLength);
-  const uint8_t graphChar = static_cast<uint8_t>(line[0]);
+  std::memcpy(key.data(), fields.name, fields.nameLength);
+  const uint8_t graphChar = fields.graphChar;
+  const uint32_t color = fields.color;
 
   for (int32_t i = 0; i < tables.EventCount; ++i) {
     EventType& event = tables.Events[static_cast<size_t>(i)];
@@ -134,63 +190,72 @@ int32_t FindOrCreateEvent(EventTables& tables, std::FILE* out, const char* line,
 
 ConfigStep HandleEventLine(EventTables& tables, std::FILE* out,
                            const char* line) {
-  const size_t lineLength = std::strlen(line);
-  // Fault 1: no colour from column 3 on.
-  if (lineLength < 3) {
+  EventColumns fields;
+  if (!ReadEventColumns(line, fields)) {
     ReportBadLine(out, line);
     return ConfigStep::Continue;
   }
-  const char* p = line + 2;
-  while (IsBlankOrTab(*p)) ++p;
-  if (!IsHexDigit(*p)) {
-    ReportBadLine(out, line);
-    return ConfigStep::Continue;
-  }
-  uint32_t color = 0;
-  ReadHex(p, color);
-
-  // Fault 2: the colour token runs to the end of the line.
-  const char* colorEnd = p;
-  while (*colorEnd != '\0' && !EndsToken(*colorEnd)) ++colorEnd;
-  if (*colorEnd == '\0') {
-    ReportBadLine(out, line);
-    return ConfigStep::Continue;
-  }
-  // Fault 3: the name runs to the end of the line. A colour ended by the
-  // line feed leaves an empty name there.
-  const char* name = colorEnd;
-  while (IsBlankOrTab(*name)) ++name;
-  const char* nameEnd = name;
-  while (*nameEnd != '\0' && !EndsToken(*nameEnd)) ++nameEnd;
-  if (*nameEnd == '\0') {
-    ReportBadLine(out, line);
-    return ConfigStep::Continue;
-  }
-  size_t nameLength = static_cast<size_t>(nameEnd - name);
-  if (nameLength > MaxNameLength) nameLength = MaxNameLength;
-
   if (tables.PatternCount == MaxPatterns) {
     std::fputs("Too many substrings, rest ignored!\n", out);
     return ConfigStep::Stop;
   }
-  const int32_t event =
-      FindOrCreateEvent(tables, out, line, name, nameLength, color);
+  const int32_t event = FindOrCreateEvent(tables, out, fields);
   if (event == LineDropped) return ConfigStep::Continue;
   if (event == NoMemory) return ConfigStep::OutOfMemory;
 
-  const char* text = nameEnd + 1;  // past the character that ended the name
-  while (IsBlankOrTab(*text)) ++text;
-
   EventPattern& pattern =
       tables.Patterns[static_cast<size_t>(tables.PatternCount++)];
-  StoreFragment(pattern, text);
+  StoreFragment(pattern, fields.text);
   pattern.event = static_cast<uint8_t>(event);
-  const char requirement = line[1];
-  pattern.requiredGraph = IsBlankOrTab(requirement) ? NoRequirement
-                          : requirement == '_'
-                              ? uint8_t{' '}
-                              : static_cast<uint8_t>(requirement);
+  pattern.requiredGraph = fields.requiredGraph;
   return ConfigStep::Continue;
+}
+
+static_assert(MaxLineLength <= MaxMatchPieces,
+              "every match text a line can hold fits a rule");
+
+// A "match=" line: an event line after the key, whose pattern text is a
+// match text. The text and the limit are judged before the event table, so
+// that a line dropped for them creates no event and draws no warning. The
+// pattern limit does not apply: the rule is no pattern.
+ConfigStep HandleMatchLine(EventTables& tables, std::FILE* out,
+                           const char* line) {
+  EventColumns fields;
+  MatchRule rule;
+  if (!ReadEventColumns(line + std::strlen("match="), fields) ||
+      !CompileMatch(fields.text, rule)) {
+    ReportBadLine(out, line);
+    return ConfigStep::Continue;
+  }
+  if (tables.MatchCount == MaxMatches) {
+    std::fputs("Too many matches, rest ignored!\n", out);
+    return ConfigStep::Continue;
+  }
+  const int32_t event = FindOrCreateEvent(tables, out, fields);
+  if (event == LineDropped) return ConfigStep::Continue;
+  if (event == NoMemory) return ConfigStep::OutOfMemory;
+  rule.event = static_cast<uint8_t>(event);
+  rule.requiredGraph = fields.requiredGraph;
+  tables.Matches[static_cast<size_t>(tables.MatchCount++)] = rule;
+  return ConfigStep::Continue;
+}
+
+// A "lines=" line: a decimal number 1..255, leading zeros allowed, blanks
+// and tabs before and after it, and nothing else. True with the number in
+// `lines`.
+bool ReadLineCount(const char* p, int32_t& lines) {
+  while (IsBlankOrTab(*p)) ++p;
+  if (!IsDigit(*p)) return false;
+  int32_t value = 0;
+  for (; IsDigit(*p); ++p) {
+    // Past the largest count the value stops growing, but stays too large.
+    value = std::min(value * 10 + (*p - '0'), MaxLines + 1);
+  }
+  while (IsBlankOrTab(*p)) ++p;
+  if (*p != '\0' && *p != '\n') return false;
+  if (value < 1 || value > MaxLines) return false;
+  lines = value;
+  return true;
 }
 
 // A "layout=" line: its format is the rest of the line, trailing blanks
@@ -231,6 +296,15 @@ ConfigStep HandleConfigLine(EventTables& tables, std::FILE* out,
     HandleLayoutLine(tables, out, line);
     return ConfigStep::Continue;
   }
+  if (StartsWithKey(line, "lines=")) {
+    // A later good line replaces an earlier one; a faulty one changes
+    // nothing.
+    if (!ReadLineCount(line + std::strlen("lines="), tables.Lines)) {
+      ReportBadLine(out, line);
+    }
+    return ConfigStep::Continue;
+  }
+  if (StartsWithKey(line, "match=")) return HandleMatchLine(tables, out, line);
   return HandleEventLine(tables, out, line);
 }
 
@@ -243,6 +317,8 @@ ExitCode LoadConfig(const std::string& path, LineReader& reader,
   tables.EventCount = 0;
   tables.PatternCount = 0;
   tables.LayoutCount = 0;
+  tables.MatchCount = 0;
+  tables.Lines = 0;
   InputFile file;
   if (!OpenForReading(path, file)) {
     int error = errno;

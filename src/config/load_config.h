@@ -1,12 +1,14 @@
 // Reading the configuration file into the event and pattern tables and the
 // colours.
 //
-// The file has four kinds of line: empty lines; colour lines
+// The file has six kinds of line: empty lines; colour lines
 // ("phone=1", "text=0E", keys in any case, values in hexadecimal); layout
 // lines ("layout=%^ %d %b %T [%^] ", the key in any case), the timestamp
-// formats of logs the built-in layouts do not read; and event lines such as
-// "* 0E Call CONNECT": graph character, requirement column, colour, event
-// name, pattern text.
+// formats of logs the built-in layouts do not read; "lines=8", which turns
+// on line mode; match lines ("match=# 0E Users * on-line at"), an event
+// line after the key whose text is a match text (config/match_rule.h); and
+// event lines such as "* 0E Call CONNECT": graph character, requirement
+// column, colour, event name, pattern text.
 #pragma once
 
 #include <cstdio>
@@ -31,7 +33,8 @@ ExitCode LoadConfig(const std::string& path, LineReader& reader,
 
 enum class ConfigStep {
   Continue,     // go on with the next line
-  Stop,         // the pattern table is full: the rest is not read
+  Stop,         // an event line found the pattern table full: the rest is
+                // not read
   OutOfMemory,  // end the run with OutOfMemory
 };
 

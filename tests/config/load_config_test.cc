@@ -16,6 +16,7 @@
 
 #include "common/derive_path.h"
 #include "config/layout.h"
+#include "config/match_rule.h"
 #include "test_util.h"
 
 namespace quendrax {
@@ -708,6 +709,390 @@ TEST(LoadConfig, WithoutLayoutLinesNothingChanges) {
   EXPECT_EQ(PatternsOf(without->tables()), PatternsOf(with->tables()));
   EXPECT_EQ(ColorsOf(without->tables().colors),
             ColorsOf(with->tables().colors));
+}
+
+}  // namespace
+}  // namespace quendrax
+
+namespace quendrax {
+namespace {
+
+TEST(LoadConfig, LinesLines) {
+  const std::string fault = Fault;
+  struct Case {
+    std::string config;
+    int32_t lines;  // 0: not line mode
+    std::string out = "";
+  };
+  const Case cases[] = {
+      {"lines=8\n", 8},
+      {"lines=08\n", 8},
+      {"lines= 8 \n", 8},
+      {"lines=\t8\t\n", 8},
+      {"lines= \t 12\t \n", 12},
+      {"lines=1\n", 1},
+      {"lines=255\n", 255},
+      {"lines=" + std::string(100, '0') + "8\n", 8},
+      // The key in any case; the last line needs no line feed; carriage
+      // returns are gone before the line is read.
+      {"LINES=4\n", 4},
+      {"Lines=4\n", 4},
+      {"lines=8", 8},
+      {"lines=8\r\n", 8},
+      // Blanks after the number run past the reader's cut.
+      {"lines=8" + std::string(150, ' ') + "\n", 8},
+      // Anything else is a fault, the line shown as read.
+      {"lines=0\n", 0, fault + "lines=0\n"},
+      {"lines=000\n", 0, fault + "lines=000\n"},
+      {"lines=256\n", 0, fault + "lines=256\n"},
+      {"lines=1000\n", 0, fault + "lines=1000\n"},
+      {"lines=4294967304\n", 0, fault + "lines=4294967304\n"},  // 2^32 + 8
+      {"lines=" + std::string(60, '9') + "\n", 0,
+       fault + "lines=" + std::string(60, '9') + "\n"},
+      {"lines=-1\n", 0, fault + "lines=-1\n"},
+      {"lines=+1\n", 0, fault + "lines=+1\n"},
+      {"lines=8x\n", 0, fault + "lines=8x\n"},
+      {"lines=8 8\n", 0, fault + "lines=8 8\n"},
+      {"lines=0x8\n", 0, fault + "lines=0x8\n"},
+      {"lines=8.0\n", 0, fault + "lines=8.0\n"},
+      {"lines=\v8\n", 0, fault + "lines=\v8\n"},
+      {"lines=\n", 0, fault + "lines=\n"},
+      {"lines= \t\n", 0, fault + "lines= \t\n"},
+      {"lines=", 0, fault + "lines="},
+      {"lines=x8\r\n", 0, fault + "lines=x8\n"},
+      // Zeros up to the reader's cut leave no number of lines.
+      {"lines=" + std::string(130, '0') + "8\n", 0,
+       fault + "lines=" + std::string(121, '0')},
+      // A later good line replaces an earlier one; a faulty one does not.
+      {"lines=8\nlines=3\n", 3},
+      {"lines=8\nlines=0\n", 8, fault + "lines=0\n"},
+      {"lines=8\nlines=\n", 8, fault + "lines=\n"},
+      {"lines=0\nlines=5\n", 5, fault + "lines=0\n"},
+      // Not lines lines: the key must stand in column 1 and be whole. They
+      // are event lines, whose column 3 is no hexadecimal digit.
+      {" lines=4\n", 0, fault + " lines=4\n"},
+      {"lines =4\n", 0, fault + "lines =4\n"},
+      {"line=4\n", 0, fault + "line=4\n"},
+      {"liness=4\n", 0, fault + "liness=4\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string label = testing::PrintToString(c.config);
+    auto l = Load(c.config);
+    EXPECT_EQ(l->code, ExitCode::Ok) << label;
+    EXPECT_EQ(l->out, c.out) << label;
+    EXPECT_EQ(l->tables().Lines, c.lines) << label;
+    EXPECT_EQ(l->tables().EventCount, 0) << label;
+    EXPECT_EQ(l->tables().PatternCount, 0) << label;
+    EXPECT_EQ(l->tables().MatchCount, 0) << label;
+  }
+}
+
+// What a test expects of one match rule: its text compiled, its event and
+// requirement.
+struct Mat {
+  std::string text;
+  uint8_t event = 0;
+  uint8_t required = NoRequirement;
+};
+
+std::vector<MatchRule> Expected(const std::vector<Mat>& mats) {
+  std::vector<MatchRule> rules;
+  for (const Mat& m : mats) {
+    MatchRule rule;
+    EXPECT_TRUE(CompileMatch(m.text.c_str(), rule)) << m.text;
+    rule.event = m.event;
+    rule.requiredGraph = m.required;
+    rules.push_back(rule);
+  }
+  return rules;
+}
+
+std::vector<MatchRule> MatchesOf(const EventTables& t) {
+  return std::vector<MatchRule>(t.Matches.begin(),
+                                t.Matches.begin() + t.MatchCount);
+}
+
+TEST(LoadConfig, MatchLines) {
+  const std::string fault = Fault;
+  struct Case {
+    std::string config;
+    std::vector<Ev> events;
+    std::vector<Mat> matches;
+    std::vector<Pat> patterns = {};
+    std::string out = "";
+  };
+  const Case cases[] = {
+      {"match=# 0E Users * on-line at\n",
+       {{'#', 0x0E, "Users"}},
+       {{"* on-line at"}}},
+      // The key in any case.
+      {"MATCH=# 0E Users x\nMatch=# 0E Users y\n",
+       {{'#', 0x0E, "Users"}},
+       {{"x"}, {"y"}}},
+      // Columns as in an event line, counted from after the key.
+      {"match=*_0E Call time=%t\n",
+       {{'*', 0x0E, "Call"}},
+       {{"time=%t", 0, ' '}}},
+      {"match=** 0E Call x\n", {{'*', 0x0E, "Call"}}, {{"x", 0, '*'}}},
+      {"match=*\t0E Call x\n", {{'*', 0x0E, "Call"}}, {{"x"}}},
+      {"match=  07 Idle RING\n", {{' ', 0x07, "Idle"}}, {{"RING"}}},
+      {"match=*\t\t1Exyz\t\tCall \t x\n", {{'*', 0x1E, "Call"}}, {{"x"}}},
+      {"match=* 0E ABCDEFGHIJKLMNOPQRST x\n",
+       {{'*', 0x0E, "ABCDEFGHIJKLMNO"}},
+       {{"x"}}},
+      // The whole text, trailing blanks included, with no cut at 39 and
+      // none of the escapes of event lines.
+      {"match=* 0E Call on-line at  \n",
+       {{'*', 0x0E, "Call"}},
+       {{"on-line at  "}}},
+      {"match=* 0E Call " + std::string(60, 'y') + "\n",
+       {{'*', 0x0E, "Call"}},
+       {{std::string(60, 'y')}}},
+      {"match=* 0E Call a\\nb\\\\c\\*\n",
+       {{'*', 0x0E, "Call"}},
+       {{"a\\nb\\\\c\\*"}}},
+      // The last line may end inside the text; a line cut by the reader
+      // keeps the text up to the cut.
+      {"match=* 0E Call CONN", {{'*', 0x0E, "Call"}}, {{"CONN"}}},
+      {"match=* 0E Call " + std::string(200, 'c') + "\n",
+       {{'*', 0x0E, "Call"}},
+       {{std::string(111, 'c')}}},
+      // Events are shared with event lines, in the order of first mention;
+      // match lines add no pattern.
+      {"* 0E Call CONNECT\nmatch=# 0E Users * on-line at\nmatch=* 0E Call "
+       "*CONNECT\n# 0E Users Login\n",
+       {{'*', 0x0E, "Call"}, {'#', 0x0E, "Users"}},
+       {{"* on-line at", 1}, {"*CONNECT", 0}},
+       {{"CONNECT", 0}, {"Login", 1}}},
+      // A known event with other looks: the warning, and the rule added.
+      {"* 0E Call x\nmatch=+ 0E Call y\n",
+       {{'*', 0x0E, "Call"}},
+       {{"y"}},
+       {{"x"}},
+       "Warning! Event Call has different graphchars '*' and '+'\n"},
+      {"* 0E Call x\nmatch=* 0F Call y\n",
+       {{'*', 0x0E, "Call"}},
+       {{"y"}},
+       {{"x"}},
+       "Warning! Event Call has different colors e and f\n"},
+      {"match=* 0E Call y\nmatch=+ 0F Call z\n",
+       {{'*', 0x0E, "Call"}},
+       {{"y"}, {"z"}},
+       {},
+       "Warning! Event Call has different graphchars '*' and '+'\n"},
+      // The three faults of an event line, measured after the key.
+      {"match=\n", {}, {}, {}, fault + "match=\n"},
+      {"match=", {}, {}, {}, fault + "match="},
+      {"match=*\n", {}, {}, {}, fault + "match=*\n"},
+      {"match=* zz Call x\n", {}, {}, {}, fault + "match=* zz Call x\n"},
+      {"match=* 0E", {}, {}, {}, fault + "match=* 0E"},
+      {"match=* 0E Call", {}, {}, {}, fault + "match=* 0E Call"},
+      // Faults of the match text, an empty one among them.
+      {"match=* 0E Call %x\n", {}, {}, {}, fault + "match=* 0E Call %x\n"},
+      {"match=* 0E Call %t %m\n",
+       {},
+       {},
+       {},
+       fault + "match=* 0E Call %t %m\n"},
+      {"match=* 0E Call abc%\n", {}, {}, {}, fault + "match=* 0E Call abc%\n"},
+      {"match=* 0E Call abc\\\n",
+       {},
+       {},
+       {},
+       fault + "match=* 0E Call abc\\\n"},
+      {"match=* 0E Call\n", {}, {}, {}, fault + "match=* 0E Call\n"},
+      {"match=* 0E Call \t \n", {}, {}, {}, fault + "match=* 0E Call \t \n"},
+      {"match=* 0E\n", {}, {}, {}, fault + "match=* 0E\n"},
+      {"match=* 0E Call \r\n", {}, {}, {}, fault + "match=* 0E Call \n"},
+      // A faulty match line creates no event and draws no warning.
+      {"match=* 0E Call %q\n* 0E Other y\n",
+       {{'*', 0x0E, "Other"}},
+       {},
+       {{"y"}},
+       fault + "match=* 0E Call %q\n"},
+      {"* 0E Call x\nmatch=+ 0F Call %q\n",
+       {{'*', 0x0E, "Call"}},
+       {},
+       {{"x"}},
+       fault + "match=+ 0F Call %q\n"},
+      // Not match lines: the key must stand in column 1 and be whole.
+      {"  match=* 0E Call x\n", {}, {}, {}, fault + "  match=* 0E Call x\n"},
+      {" match=* 0E Call x\n", {{' ', 0x0A, "0E"}}, {}, {{"Call x", 0, 'm'}}},
+      {"matches=* 0E Call x\n", {}, {}, {}, fault + "matches=* 0E Call x\n"},
+      {"match =* 0E Call x\n", {}, {}, {}, fault + "match =* 0E Call x\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string label = testing::PrintToString(c.config);
+    auto l = Load(c.config);
+    EXPECT_EQ(l->code, ExitCode::Ok) << label;
+    EXPECT_EQ(l->out, c.out) << label;
+    EXPECT_EQ(EventsOf(l->tables()), c.events) << label;
+    EXPECT_EQ(MatchesOf(l->tables()), Expected(c.matches)) << label;
+    EXPECT_EQ(PatternsOf(l->tables()), c.patterns) << label;
+    EXPECT_EQ(l->tables().Lines, 0) << label;
+    ExpectWellFormed(l->tables(), label);
+  }
+}
+
+// 16 match lines "match=* 0E Call m0" ... "match=* 0E Call m15".
+std::string FullMatchTable() {
+  std::string lines;
+  for (int i = 0; i < MaxMatches; ++i) {
+    lines += "match=* 0E Call m" + std::to_string(i) + "\n";
+  }
+  return lines;
+}
+
+TEST(LoadConfig, SeventeenthMatchIsDroppedAndReadingGoesOn) {
+  const std::string full = "Too many matches, rest ignored!\n";
+  struct Case {
+    std::string tail;  // after the 16 match lines
+    std::string out;
+    std::vector<Ev> events;
+    std::vector<Pat> patterns = {};
+    int32_t lines = 0;
+  };
+  const Case cases[] = {
+      {"", "", {{'*', 0x0E, "Call"}}},
+      {"match=* 0E Call m16\n* 0E Call x\nlines=2\n",
+       full,
+       {{'*', 0x0E, "Call"}},
+       {{"x"}},
+       2},
+      {"match=* 0E Call m16\nmatch=* 0E Call m17\n",
+       full + full,
+       {{'*', 0x0E, "Call"}}},
+      // Dropped before the event table: no new event, no warning.
+      {"match=* 0E New x\n* 0E Other y\n",
+       full,
+       {{'*', 0x0E, "Call"}, {'*', 0x0E, "Other"}},
+       {{"y", 1}}},
+      {"match=+ 0F Call y\n", full, {{'*', 0x0E, "Call"}}},
+      // A faulty one is a fault, not one too many.
+      {"match=* 0E Call %x\n",
+       std::string(Fault) + "match=* 0E Call %x\n",
+       {{'*', 0x0E, "Call"}}},
+      {"match=* 0E Call",
+       std::string(Fault) + "match=* 0E Call",
+       {{'*', 0x0E, "Call"}}},
+  };
+  for (const Case& c : cases) {
+    const std::string label = testing::PrintToString(c.tail);
+    auto l = Load(FullMatchTable() + c.tail);
+    EXPECT_EQ(l->code, ExitCode::Ok) << label;
+    EXPECT_EQ(l->out, c.out) << label;
+    EXPECT_EQ(EventsOf(l->tables()), c.events) << label;
+    ASSERT_EQ(l->tables().MatchCount, MaxMatches) << label;
+    EXPECT_EQ(l->tables().Matches[15], Expected({{"m15"}})[0]) << label;
+    EXPECT_EQ(PatternsOf(l->tables()), c.patterns) << label;
+    EXPECT_EQ(l->tables().Lines, c.lines) << label;
+    ExpectWellFormed(l->tables(), label);
+  }
+}
+
+TEST(LoadConfig, MatchLinesAndTheSixtyFourPatterns) {
+  const std::string full = "Too many substrings, rest ignored!\n";
+  struct Case {
+    std::string config;
+    std::string out;
+    int32_t matches;
+    int32_t lines = 0;
+  };
+  const Case cases[] = {
+      // Match lines are no patterns: 64 event lines after them all count.
+      {FullMatchTable() + FullPatternTable(), "", 16},
+      // A match line is read while 64 patterns are held.
+      {FullPatternTable() + "match=* 0E Call m\nlines=3\n", "", 1, 3},
+      {FullPatternTable() + "match=* 0E New m\n", "", 1},
+      // The event line that would be the 65th stops reading, after a match
+      // line too: nothing after it is read.
+      {FullPatternTable() + "match=* 0E Call m\n* 0E Call P64\n"
+                            "match=* 0E Call n\nlines=3\nzz\n",
+       full, 1},
+      {"lines=2\n" + FullPatternTable() + "* 0E Call P64\nlines=3\n", full, 0,
+       2},
+  };
+  for (const Case& c : cases) {
+    const std::string label = testing::PrintToString(c.config.substr(0, 40));
+    auto l = Load(c.config);
+    EXPECT_EQ(l->code, ExitCode::Ok) << label;
+    EXPECT_EQ(l->out, c.out) << label;
+    EXPECT_EQ(l->tables().PatternCount, MaxPatterns) << label;
+    EXPECT_EQ(l->tables().MatchCount, c.matches) << label;
+    EXPECT_EQ(l->tables().Lines, c.lines) << label;
+    ExpectWellFormed(l->tables(), label);
+  }
+}
+
+TEST(LoadConfig, MatchLineMeetsAFullEventTable) {
+  auto l = Load(FullEventTable() +
+                "match=* 0E E16 y\nmatch=* 0E E3 z\nmatch=+ 0E E15 w\n");
+  EXPECT_EQ(l->code, ExitCode::Ok);
+  EXPECT_EQ(l->out,
+            "Too many events, rest ignored!\n"
+            "Warning! Event E15 has different graphchars '*' and '+'\n");
+  EXPECT_EQ(l->tables().EventCount, MaxEvents);
+  EXPECT_EQ(MatchesOf(l->tables()), Expected({{"z", 3}, {"w", 15}}));
+  ExpectWellFormed(l->tables(), "full event table");
+}
+
+TEST(LoadConfig, NoMemoryForAMatchLinesEventEndsTheRun) {
+  struct Case {
+    int32_t allocations;
+    std::string file;
+    ExitCode code;
+    std::string out;
+  };
+  const Case cases[] = {
+      {0, "match=* 0E Call x\nzz\n", ExitCode::OutOfMemory,
+       "Error! Not enough memory!\n"},
+      {1, "match=* 0E Call x\nmatch=* 0E Call y\n* 0E Call z\n", ExitCode::Ok,
+       ""},
+      {1, "* 0E Call z\nmatch=* 0E Fax x\nzz\n", ExitCode::OutOfMemory,
+       "Error! Not enough memory!\n"},
+      // A line dropped before the event table needs no memory.
+      {0, "match=* 0E Call %x\n", ExitCode::Ok,
+       std::string(Fault) + "match=* 0E Call %x\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string label = testing::PrintToString(c.file);
+    auto l = Load(c.file, c.allocations);
+    EXPECT_EQ(l->code, c.code) << label;
+    EXPECT_EQ(l->out, c.out) << label;
+  }
+}
+
+TEST(LoadConfig, WithoutLinesAndMatchLinesNothingChanges) {
+  // The usual kinds of line, with and without lines= and match= lines that
+  // draw no message: the same messages, events, patterns and colours.
+  const std::string plain =
+      "phone=4\n* 0E Call CONNECT\nzz\n# 1E Users Login\n+ 0F Call x\n";
+  auto without = Load(plain);
+  auto with = Load("lines=8\nmatch=* 0E Call *CONNECT\n" + plain +
+                   "match=# 1E Users * on-line at\nlines=4\n");
+  EXPECT_EQ(without->tables().Lines, 0);
+  EXPECT_EQ(without->tables().MatchCount, 0);
+  EXPECT_EQ(with->tables().Lines, 4);
+  EXPECT_EQ(with->tables().MatchCount, 2);
+  EXPECT_EQ(without->out, with->out);
+  EXPECT_EQ(EventsOf(without->tables()), EventsOf(with->tables()));
+  EXPECT_EQ(PatternsOf(without->tables()), PatternsOf(with->tables()));
+  EXPECT_EQ(ColorsOf(without->tables().colors),
+            ColorsOf(with->tables().colors));
+}
+
+TEST(LoadConfig, StartsWithNoLinesAndNoMatches) {
+  // Tables that held a configuration before are emptied of these too.
+  test::TempDir dir;
+  dir.Write("quendrax.cfg", "text=01\n");
+  test::CapturedRun captured;
+  captured.run.tables.Lines = 8;
+  captured.run.tables.MatchCount = 3;
+  ASSERT_EQ(LoadConfig(dir.File("quendrax.cfg"), captured.run.reader,
+                       captured.run.tables, captured.run.out),
+            ExitCode::Ok);
+  EXPECT_EQ(captured.run.tables.Lines, 0);
+  EXPECT_EQ(captured.run.tables.MatchCount, 0);
 }
 
 }  // namespace
