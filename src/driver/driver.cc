@@ -8,6 +8,7 @@
 #include <cinttypes>
 
 #include "account/interval.h"
+#include "account/line_mode.h"
 #include "account/statistics.h"
 #include "common/calendar.h"
 #include "common/derive_path.h"
@@ -39,9 +40,46 @@ void PrintFragment(std::FILE* out, const EventPattern& pattern) {
   std::fputc('"', out);
 }
 
+// A match= line's text as it could be written in the configuration.
+void PrintMatchText(std::FILE* out, const MatchRule& rule) {
+  std::fputs("match \"", out);
+  for (int32_t i = 0; i < rule.pieceCount; ++i) {
+    const MatchPiece& piece = rule.pieces[static_cast<size_t>(i)];
+    switch (piece.kind) {
+      case MatchPieceKind::Byte: {
+        const char c = static_cast<char>(piece.value);
+        if (c == '*' || c == '\\') std::fputc('\\', out);
+        if (c == '%') std::fputc('%', out);
+        std::fputc(c, out);
+        break;
+      }
+      case MatchPieceKind::Star:
+        std::fputc('*', out);
+        break;
+      case MatchPieceKind::Clock:
+        std::fputs("%t", out);
+        break;
+      case MatchPieceKind::Minutes:
+        std::fputs("%m", out);
+        break;
+      case MatchPieceKind::Seconds:
+        std::fputs("%s", out);
+        break;
+    }
+  }
+  std::fputc('"', out);
+}
+
+void PrintStamp(std::FILE* out, const LogTime& t) {
+  std::fprintf(out, "%d %s %d %02d:%02d:%02d", t.day,
+               MonthNames[static_cast<size_t>(t.month)], t.year + 1900, t.hour,
+               t.minute, t.second);
+}
+
 // One line of --trace: where the line stands, what kind of line it is with
-// the date (and time) read, and what became of its event. `openBefore` is
-// the event that was open before the line.
+// the date (and time) read, in line mode the key it was read with, and
+// what became of its event. `openBefore` is the event that was open before
+// the line when the accounting does not take lines one by one.
 void PrintTraceLine(const Run& run, const char* name, uint64_t lineNumber,
                     const LineScan& scan, int32_t openBefore) {
   std::FILE* out = run.out;
@@ -56,32 +94,70 @@ void PrintTraceLine(const Run& run, const char* name, uint64_t lineNumber,
                    MonthNames[static_cast<size_t>(t.month)], t.year + 1900);
       break;
     case LineKind::Timestamp:
-      std::fprintf(out, "time %d %s %d %02d:%02d:%02d", t.day,
-                   MonthNames[static_cast<size_t>(t.month)], t.year + 1900,
-                   t.hour, t.minute, t.second);
+      std::fputs("time ", out);
+      PrintStamp(out, t);
       break;
+  }
+  const LineDetail& detail = run.scan.Detail;
+  if (detail.taken) {
+    openBefore = detail.openBefore;
+    if (run.account.line.on) {
+      std::fputs(" key \"", out);
+      std::fwrite(detail.key.bytes.data(), 1, detail.key.length, out);
+      std::fputc('"', out);
+    }
   }
   const int32_t pattern = scan.pattern;
   if (scan.kind != LineKind::Timestamp) {
     std::fputs(": nothing changed\n", out);
-  } else if (scan.beforeCutoff) {
+    return;
+  }
+  if (scan.beforeCutoff) {
     std::fputs(": before the cut-off, nothing changed\n", out);
-  } else if (pattern < 0) {
+    return;
+  }
+  if (pattern < 0) {
     std::fputs(": no pattern, nothing changed\n", out);
-  } else {
-    const EventPattern& chosen =
-        run.tables.Patterns[static_cast<size_t>(pattern)];
-    const char* event =
-        run.tables.Events[static_cast<size_t>(chosen.event)].name.data();
-    if (chosen.event != openBefore) {
-      std::fprintf(out, ": starts %s by ", event);
-      PrintFragment(out, chosen);
-      std::fputc('\n', out);
+    return;
+  }
+  const bool byMatch = pattern >= MatchPatternBase;
+  const EventPattern* fragment =
+      byMatch ? nullptr : &run.tables.Patterns[static_cast<size_t>(pattern)];
+  const MatchRule* match =
+      byMatch
+          ? &run.tables.Matches[static_cast<size_t>(pattern - MatchPatternBase)]
+          : nullptr;
+  const int32_t chosen = byMatch ? match->event : fragment->event;
+  auto printChoice = [&] {
+    if (byMatch) {
+      PrintMatchText(out, *match);
     } else {
-      std::fputs(": ", out);
-      PrintFragment(out, chosen);
-      std::fprintf(out, " keeps %s, nothing changed\n", event);
+      PrintFragment(out, *fragment);
     }
+  };
+  const char* event =
+      run.tables.Events[static_cast<size_t>(chosen)].name.data();
+  if (detail.taken && detail.callSeconds >= 0) {
+    std::fprintf(out, ": %s back-dated %" PRId64 " s to ", event,
+                 detail.callSeconds);
+    PrintStamp(out, detail.callStart);
+    std::fputs(" by ", out);
+    printChoice();
+    const int32_t idle = run.account.IdleEvent;
+    if (idle != NoEvent) {
+      std::fprintf(out, ", then %s\n",
+                   run.tables.Events[static_cast<size_t>(idle)].name.data());
+    } else {
+      std::fputs(", then closed\n", out);
+    }
+  } else if (chosen != openBefore) {
+    std::fprintf(out, ": starts %s by ", event);
+    printChoice();
+    std::fputc('\n', out);
+  } else {
+    std::fputs(": ", out);
+    printChoice();
+    std::fprintf(out, " keeps %s, nothing changed\n", event);
   }
 }
 
@@ -110,23 +186,46 @@ void PrintTraceLine(const Run& run, const char* name, uint64_t lineNumber,
     FlushProgress(run.reader);
   }
   const ScanRules rules = ScanRulesOf(run);
+  AccountState& account = run.account;
+  // In line mode a file's observed time begins at its first dated line.
+  const bool lineMode = account.line.on;
+  auto noteDated = [&] {
+    if (!account.line.fileDated &&
+        run.scan.LastLine.kind != LineKind::Neither) {
+      NoteDatedLine(account, run.scan.LastStamp);
+    }
+  };
+  if (lineMode) StartLogFile(account);
   if (settings.Trace) {
     uint64_t lineNumber = 0;
     while (ReadLine(run.reader)) {
-      const int32_t openBefore = run.account.OpenInterval.event;
-      ScanLogLine(run.scan, run.account, rules, run.reader.LineBuffer.data());
+      const int32_t openBefore = account.OpenInterval.event;
+      run.scan.Detail.taken = false;
+      ScanLogLine(run.scan, account, rules, run.reader.LineBuffer.data());
+      if (lineMode) noteDated();
       PrintTraceLine(run, name, ++lineNumber, run.scan.LastLine, openBefore);
     }
+  } else if (lineMode) {
+    LineCursor cursor = run.reader.cursor;
+    while (const char* line = NextLine(run.reader, cursor)) {
+      ScanLogLine(run.scan, account, rules, line);
+      noteDated();
+    }
+    run.reader.cursor = cursor;
   } else {
     // The cursor in a local, held in registers across the scan of a line.
     LineCursor cursor = run.reader.cursor;
     while (const char* line = NextLine(run.reader, cursor)) {
-      ScanLogLine(run.scan, run.account, rules, line);
+      ScanLogLine(run.scan, account, rules, line);
     }
     run.reader.cursor = cursor;
   }
   // A read that failed part-way ends the log there: what was read counts.
-  CloseInterval(run.account, run.scan.LastStamp);
+  if (lineMode) {
+    EndLogFile(account, run.scan.LastStamp);
+  } else {
+    CloseInterval(account, run.scan.LastStamp);
+  }
   const int readError = EndInput(run.reader);
   CloseInput(file);
   if (progress) std::fprintf(run.out, "\b\b\b\b100%%\n");
@@ -134,6 +233,14 @@ void PrintTraceLine(const Run& run, const char* name, uint64_t lineNumber,
     std::fprintf(run.out, "Can't read %s, reason: %s\n", name,
                  ErrorText(readError));
   }
+}
+
+// True if a configured layout reads a session key.
+bool HasKeyedLayout(const EventTables& tables) {
+  for (int32_t i = 0; i < tables.LayoutCount; ++i) {
+    if (tables.Layouts[static_cast<size_t>(i)].keyed) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -193,10 +300,16 @@ ExitCode RunProgram(Run& run, int argc, const char* const* argv) {
   // still known in the next.
   run.scan = ScanState{};
   StartAccounting(run.account, run.tables, run.settings.MaxIntervalHours);
+  if (run.tables.Lines > 0) {
+    StartLineMode(run.account, run.tables.Lines, HasKeyedLayout(run.tables));
+  } else if (run.tables.MatchCount > 0) {
+    TakeLinesOneByOne(run.account);
+  }
   for (ArgumentWalk walk; walk.next < argc;) {
     const Argument arg = NextArgument(walk, argc, argv);
     if (arg.kind == ArgumentKind::LogName) ReadLog(run, arg.text);
   }
+  if (run.account.line.on) AddIdleTime(run.account);
 
   if (ExitCode code = OpenReports(run); code != ExitCode::Ok) return code;
   if (ExitCode code =

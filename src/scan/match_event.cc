@@ -1,14 +1,66 @@
 // Event pattern matching: the chosen pattern's event, when it differs from
-// the open one, becomes the open interval's event.
+// the open one, becomes the open interval's event; in line mode, the open
+// interval of the line's key; and a call's length, when a match= line reads
+// one, back-dates the call's start.
 
 #include "scan/match_event.h"
 
+#include "account/line_mode.h"
 #include "scan/pattern_index.h"
+#include "scan/read_match.h"
 
 namespace quendrax {
 
+namespace {
+
+// The lines that are not taken one event at a time (line mode, match=
+// lines): the key's session, then the patterns, then the match= lines,
+// and a call's length when one is read. Out of line: a run without them
+// pays one test per line.
+[[gnu::noinline]] void MatchLine(ScanState& scan, AccountState& account,
+                                 const ScanRules& rules, const char* text,
+                                 const char* key, int32_t keyLength) {
+  LineTarget target = TargetOf(account, key, keyLength);
+  const int32_t open = OpenEventOf(account, target);
+  LineDetail& detail = scan.Detail;
+  detail = LineDetail{};
+  detail.taken = true;
+  detail.key = target.key;
+  detail.openBefore = open;
+  int32_t event = NoEvent;
+  int64_t seconds = -1;
+  const int32_t chosen = ChoosePatternInLine(rules.index, open, text);
+  if (chosen >= 0) {
+    scan.LastLine.pattern = static_cast<int16_t>(chosen);
+    event = rules.tables.Patterns[static_cast<size_t>(chosen)].event;
+  } else {
+    const int32_t match = ChooseMatch(rules.tables, open, text, seconds);
+    if (match < 0) return;
+    scan.LastLine.pattern = static_cast<int16_t>(MatchPatternBase + match);
+    event = rules.tables.Matches[static_cast<size_t>(match)].event;
+  }
+  if (seconds >= 0) {
+    detail.callSeconds = seconds;
+    detail.callStart =
+        ReportCall(account, target, scan.LastStamp, event, seconds);
+    if (scan.FirstStamp.year == -1) scan.FirstStamp = detail.callStart;
+    return;
+  }
+  // Outside line mode a line of the open event changes nothing; in it, the
+  // line still counts as observed.
+  if (event == open && !account.line.on) return;
+  if (scan.FirstStamp.year == -1) scan.FirstStamp = scan.LastStamp;
+  ReportEvent(account, target, scan.LastStamp, event);
+}
+
+}  // namespace
+
 void MatchEvent(ScanState& scan, AccountState& account, const ScanRules& rules,
-                const char* text) {
+                const char* text, const char* key, int32_t keyLength) {
+  if (account.special) {
+    MatchLine(scan, account, rules, text, key, keyLength);
+    return;
+  }
   const Interval& open = account.OpenInterval;
   const int32_t chosen = ChoosePatternInLine(rules.index, open.event, text);
   if (chosen < 0) return;

@@ -374,7 +374,7 @@ bool ReadConfiguredStamp(const EventTables& tables, const LogTime& last,
     if (text == nullptr) return;
     while (IsBlankOrTab(*text)) ++text;
   }
-  MatchEvent(scan, account, rules, text);
+  MatchEvent(scan, account, rules, text, reading.key, reading.keyLength);
 }
 
 // A line that one of the configured layouts reads, taken through the same

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "account/sessions.h"
 #include "common/log_time.h"
 #include "common/settings.h"
 #include "config/event_tables.h"
@@ -29,10 +30,25 @@ struct LineScan {
 };
 static_assert(sizeof(LineScan) == 4);
 
+// LineScan's pattern for the match= line of index m: MatchPatternBase + m.
+inline constexpr int16_t MatchPatternBase = 64;
+
+// What a line that the accounting takes one by one did, for the trace: the
+// key it was read with (line mode), the event open for it before, and a
+// call's length and start. Written only for such lines.
+struct LineDetail {
+  bool taken = false;  // the line reached the matcher's one-by-one path
+  SessionKey key;
+  int32_t openBefore = NoEvent;
+  int64_t callSeconds = -1;  // -1: the line gave no call length
+  LogTime callStart;         // the start of the call's interval
+};
+
 struct ScanState {
   LogTime LastStamp;   // the most recent accepted header or timestamp
   LogTime FirstStamp;  // the first event of the run; set once
   LineScan LastLine;   // the latest line scanned
+  LineDetail Detail;   // see LineDetail
 };
 
 // What the scan of a line reads besides the line and its own state: fixed
