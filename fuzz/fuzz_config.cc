@@ -16,6 +16,15 @@
 // held; it adds no event and no pattern. Every kept layout then reads every
 // line of the file as the plain reading does: accepted or not, and the same
 // fields and event text start.
+//
+// Lines and match lines (match_reference.h): "lines=" sets Lines exactly as
+// the plain reading of its number says, and changes nothing else; a
+// "match=" line adds no pattern, and a rule exactly when the plain reading
+// finds its columns and text good and fewer than 16 are held (unless the
+// event table is full), with the pieces that reading lists; a dropped one
+// creates no event. Every kept rule then reads the lines of the file, and
+// a text made from its own pieces, as the plain table-filling matcher
+// does, and ChooseMatch chooses what a plain walk over the rules chooses.
 
 #include <strings.h>
 
@@ -31,8 +40,10 @@
 #include "driver/run.h"
 #include "fuzz_util.h"
 #include "layout_reference.h"
+#include "match_reference.h"
 #include "scan/pattern_index.h"
 #include "scan/read_layout.h"
+#include "scan/read_match.h"
 
 namespace quendrax {
 namespace {
@@ -80,6 +91,88 @@ void CheckTables(const EventTables& tables) {
     // '_' stands for a blank and a tab for no requirement; neither is kept.
     FUZZ_CHECK(pattern.requiredGraph != '_' && pattern.requiredGraph != '\t',
                "pattern %d: requirement 0x%02x", p, pattern.requiredGraph);
+  }
+  FUZZ_CHECK(tables.Lines >= 0 && tables.Lines <= MaxLines, "Lines %d",
+             tables.Lines);
+  FUZZ_CHECK(tables.MatchCount >= 0 && tables.MatchCount <= MaxMatches,
+             "MatchCount %d", tables.MatchCount);
+  for (int32_t m = 0; m < tables.MatchCount; ++m) {
+    const MatchRule& rule = tables.Matches[static_cast<size_t>(m)];
+    FUZZ_CHECK(rule.event < tables.EventCount, "match %d: event %d of %d", m,
+               rule.event, tables.EventCount);
+    FUZZ_CHECK(rule.requiredGraph != '_' && rule.requiredGraph != '\t',
+               "match %d: requirement 0x%02x", m, rule.requiredGraph);
+    FUZZ_CHECK(rule.pieceCount >= 1 && rule.pieceCount <= MaxMatchPieces,
+               "match %d has %d pieces", m, rule.pieceCount);
+    int stars = 0;
+    MatchDuration duration = MatchDuration::None;
+    for (size_t i = 0; i < rule.pieceCount; ++i) {
+      const MatchPiece piece = rule.pieces[i];
+      if (piece.kind == MatchPieceKind::Star) {
+        FUZZ_CHECK(piece.value == stars, "match %d: star %zu numbered %d", m, i,
+                   piece.value);
+        ++stars;
+      }
+      if (piece.kind == MatchPieceKind::Clock) duration = MatchDuration::Clock;
+      if (piece.kind == MatchPieceKind::Minutes) {
+        duration = MatchDuration::Minutes;
+      }
+      if (piece.kind == MatchPieceKind::Seconds) {
+        duration = MatchDuration::Seconds;
+      }
+    }
+    FUZZ_CHECK(rule.starCount == stars && rule.duration == duration,
+               "match %d: %d stars and duration %d recorded, %d and %d held", m,
+               rule.starCount, static_cast<int>(rule.duration), stars,
+               static_cast<int>(duration));
+  }
+}
+
+// A kept rule against the plain reading of its pieces, on `texts` (event
+// texts); and the choice among all rules, while no event and while each
+// event is open, against a plain walk over them.
+void CheckMatchReading(
+    const EventTables& tables,
+    const std::vector<std::vector<fuzz::ReferencePiece>>& rules,
+    const std::vector<std::string>& texts) {
+  std::vector<std::vector<int64_t>> expected(rules.size());
+  for (size_t m = 0; m < rules.size(); ++m) {
+    for (const std::string& text : texts) {
+      int64_t want = -1;
+      const bool matches = fuzz::ReferenceMatch(rules[m], text, want);
+      int64_t got = 0;
+      const bool read = ReadMatch(tables.Matches[m], text.c_str(), got);
+      FUZZ_CHECK(read == matches && got == want,
+                 "match %zu: %s with %lld s, the reference %s with %lld s", m,
+                 read ? "matches" : "fails", static_cast<long long>(got),
+                 matches ? "matches" : "fails", static_cast<long long>(want));
+      expected[m].push_back(matches ? want : -2);  // -2: no match
+    }
+  }
+  for (int32_t open = NoEvent; open < tables.EventCount; ++open) {
+    for (size_t t = 0; t < texts.size(); ++t) {
+      int32_t want = -1;
+      int64_t wantSeconds = -1;
+      for (size_t m = 0; m < rules.size() && want < 0; ++m) {
+        const uint8_t required = tables.Matches[m].requiredGraph;
+        const bool eligible =
+            required == NoRequirement ||
+            (open >= 0 &&
+             tables.Events[static_cast<size_t>(open)].graphChar == required);
+        if (eligible && expected[m][t] != -2) {
+          want = static_cast<int32_t>(m);
+          wantSeconds = expected[m][t];
+        }
+      }
+      int64_t seconds = 0;
+      const int32_t chosen =
+          ChooseMatch(tables, open, texts[t].c_str(), seconds);
+      FUZZ_CHECK(chosen == want && seconds == wantSeconds,
+                 "ChooseMatch chose %d (%lld s), expected %d (%lld s), open "
+                 "event %d",
+                 chosen, static_cast<long long>(seconds), want,
+                 static_cast<long long>(wantSeconds), open);
+    }
   }
 }
 
@@ -201,6 +294,14 @@ void CheckSameTables(const EventTables& a, const EventTables& b) {
         a.Layouts[static_cast<size_t>(i)] == b.Layouts[static_cast<size_t>(i)],
         "layout %d differs from the one built by lines", i);
   }
+  FUZZ_CHECK(a.Lines == b.Lines, "Lines %d, by lines %d", a.Lines, b.Lines);
+  FUZZ_CHECK(a.MatchCount == b.MatchCount, "MatchCount %d, by lines %d",
+             a.MatchCount, b.MatchCount);
+  for (int32_t i = 0; i < a.MatchCount; ++i) {
+    FUZZ_CHECK(
+        a.Matches[static_cast<size_t>(i)] == b.Matches[static_cast<size_t>(i)],
+        "match %d differs from the one built by lines", i);
+  }
   const Colors& c = a.colors;
   const Colors& d = b.colors;
   FUZZ_CHECK(c.phone == d.phone && c.coord == d.coord && c.text == d.text &&
@@ -238,12 +339,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto byLines = std::make_unique<Run>();
   byLines->out = fuzz::NullOutput();
   std::vector<fuzz::ReferenceFormat> formats;
+  std::vector<std::vector<fuzz::ReferencePiece>> rules;
   const std::vector<std::string> lines = fuzz::ExpectedLinesOf(data, size);
   for (const std::string& line : lines) {
     const EventTables& t = byLines->tables;
     const int32_t patternsBefore = t.PatternCount;
     const int32_t eventsBefore = t.EventCount;
     const int32_t layoutsBefore = t.LayoutCount;
+    const int32_t matchesBefore = t.MatchCount;
+    const int32_t linesBefore = t.Lines;
     const ConfigStep step =
         HandleConfigLine(byLines->tables, byLines->out, line.c_str());
     // The reader's line as a C string: a zero byte ends it.
@@ -264,6 +368,65 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FUZZ_CHECK(t.LayoutCount == layoutsBefore,
                  "a line of another kind added a layout");
     }
+    if (strncasecmp(text.c_str(), "lines=", 6) == 0) {
+      int32_t count = 0;
+      const bool good = fuzz::ReferenceLineCount(text.substr(6), count);
+      FUZZ_CHECK(t.Lines == (good ? count : linesBefore),
+                 "lines line gave %d, the reference %d", t.Lines,
+                 good ? count : linesBefore);
+      FUZZ_CHECK(t.PatternCount == patternsBefore &&
+                     t.EventCount == eventsBefore &&
+                     t.MatchCount == matchesBefore,
+                 "a lines line added an event, a pattern or a match");
+    } else {
+      FUZZ_CHECK(t.Lines == linesBefore, "a line of another kind set Lines");
+    }
+    if (strncasecmp(text.c_str(), "match=", 6) == 0) {
+      char graph = 0;
+      char requirement = 0;
+      std::string matchText;
+      std::vector<fuzz::ReferencePiece> pieces;
+      const bool good = fuzz::ReferenceMatchColumns(text.substr(6), graph,
+                                                    requirement, matchText) &&
+                        fuzz::ReferenceMatchText(matchText, pieces);
+      FUZZ_CHECK(t.PatternCount == patternsBefore,
+                 "a match line added a pattern");
+      if (!good || matchesBefore == MaxMatches) {
+        FUZZ_CHECK(
+            t.MatchCount == matchesBefore && t.EventCount == eventsBefore,
+            "a dropped match line added a rule or an event");
+      } else {
+        // Only a full event table drops a good one now.
+        FUZZ_CHECK(
+            t.MatchCount == matchesBefore + 1 ||
+                (eventsBefore == MaxEvents && t.MatchCount == matchesBefore),
+            "a good match line was dropped");
+      }
+      if (t.MatchCount > matchesBefore) {
+        const MatchRule& rule = t.Matches[static_cast<size_t>(matchesBefore)];
+        bool same = rule.pieceCount == pieces.size();
+        for (size_t i = 0; same && i < pieces.size(); ++i) {
+          const MatchPiece piece = rule.pieces[i];
+          const char kind = "b*tms"[static_cast<int>(piece.kind)];
+          same = kind == pieces[i].kind &&
+                 (kind != 'b' ||
+                  piece.value == static_cast<uint8_t>(pieces[i].byte));
+        }
+        FUZZ_CHECK(same, "match %d: pieces other than the reference's",
+                   matchesBefore);
+        const uint8_t required =
+            requirement == ' ' || requirement == '\t' ? NoRequirement
+            : requirement == '_'                      ? uint8_t{' '}
+                                 : static_cast<uint8_t>(requirement);
+        FUZZ_CHECK(rule.requiredGraph == required,
+                   "match %d: requirement 0x%02x, the reference 0x%02x",
+                   matchesBefore, rule.requiredGraph, required);
+        rules.push_back(pieces);
+      }
+    } else {
+      FUZZ_CHECK(t.MatchCount == matchesBefore,
+                 "a line of another kind added a match");
+    }
     if (step != ConfigStep::Continue) break;
   }
   for (int32_t i = 0; i < byLines->tables.LayoutCount; ++i) {
@@ -277,6 +440,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const std::string& line : lines) {
     CheckLayoutsRead(byLines->tables, formats, line.c_str());
   }
+  // Event texts: each line from its start and from after its first blanks
+  // (where a stamp would end), and a text made of each rule's own pieces.
+  std::vector<std::string> texts;
+  for (size_t i = 0; i < lines.size() && i < 32; ++i) {
+    const std::string text = lines[i].c_str();
+    texts.push_back(text);
+    const size_t blank = text.find_first_of(" \t");
+    if (blank == std::string::npos) continue;
+    const size_t start = text.find_first_not_of(" \t", blank);
+    texts.push_back(start == std::string::npos ? "" : text.substr(start));
+  }
+  for (const std::vector<fuzz::ReferencePiece>& pieces : rules) {
+    std::string text;
+    for (const fuzz::ReferencePiece& piece : pieces) {
+      if (piece.kind == 'b') text += piece.byte;
+      if (piece.kind == 't') text += "1:23:45";
+      if (piece.kind == 'm') text += "0.0166666666666666666667";
+      if (piece.kind == 's') text += "12.5";
+    }
+    texts.push_back(text + "\n");
+  }
+  CheckMatchReading(byLines->tables, rules, texts);
   CombineColors(byLines->tables.colors);
   CheckSameTables(run->tables, byLines->tables);
   return 0;
