@@ -119,7 +119,7 @@ LineTarget TargetOf(const AccountState& account, const char* key,
                     int32_t length) {
   LineTarget target;
   if (!account.line.on) return target;
-  target.key = KeyOf(key, length);
+  SetKeyOfLine(target.key, key, length);
   target.place = FindSession(account.line.table, target.key);
   return target;
 }

@@ -41,7 +41,8 @@ struct LineTarget {
   int32_t place = NoSession;
 };
 
-// The target of a line with the session key of `length` bytes at `key`.
+// The target of a line with the session key of `length` bytes at `key`,
+// which lies in a log line with its spare bytes (see SetKeyOfLine).
 LineTarget TargetOf(const AccountState& account, const char* key,
                     int32_t length);
 

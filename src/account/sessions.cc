@@ -6,31 +6,66 @@
 #include <cassert>
 #include <cstring>
 
+#include "common/byte_words.h"
+
 namespace quendrax {
 
 namespace {
 
 constexpr uint32_t BucketMask = 2 * MaxSessions - 1;
 
-uint32_t HashOf(const SessionKey& key) {
-  uint64_t h = key.length;
-  for (size_t i = 0; i < key.bytes.size(); i += 8) {
-    uint64_t word = 0;
-    std::memcpy(&word, key.bytes.data() + i, 8);
-    h = (h ^ word) * 0x9E3779B97F4A7C15u;
-    h ^= h >> 29;
-  }
-  return static_cast<uint32_t>(h >> 32) & BucketMask;
+// Each word is multiplied by a constant of its own, so that the products
+// do not wait for each other; a product's high half depends on all of its
+// word, and the final mix brings it down into the bits that pick the
+// bucket.
+uint32_t HashOf(uint64_t w0, uint64_t w1, uint64_t w2, uint64_t w3,
+                uint8_t length) {
+  uint64_t h = length ^ w0 * 0x9E3779B97F4A7C15u ^ w1 * 0xC2B2AE3D27D4EB4Fu ^
+               w2 * 0x165667B19E3779F9u ^ w3 * 0xD6E8FEB86659FD93u;
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDu;
+  h ^= h >> 33;
+  return static_cast<uint32_t>(h);
+}
+
+// The word of the key's bytes from `from` on, the bytes past its end zero.
+uint64_t KeyWord(const char* text, int32_t length, int32_t from) {
+  const int32_t left = length - from;
+  if (left <= 0) return 0;
+  const uint64_t word = LoadWord(text + from);
+  return left >= 8 ? word : word & ((uint64_t{1} << (8 * left)) - 1);
 }
 
 }  // namespace
 
 SessionKey KeyOf(const char* text, int32_t length) {
-  SessionKey key;
   if (length > MaxKeyLength) length = MaxKeyLength;
-  if (length > 0) std::memcpy(key.bytes.data(), text, size_t(length));
-  key.length = static_cast<uint8_t>(length);
+  std::array<char, MaxKeyLength + 1 + 8> bytes{};
+  if (length > 0) std::memcpy(bytes.data(), text, size_t(length));
+  SessionKey key;
+  SetKeyOfLine(key, bytes.data(), length);
   return key;
+}
+
+void SetKeyOfLine(SessionKey& key, const char* text, int32_t length) {
+  if (length > MaxKeyLength) length = MaxKeyLength;
+  const uint64_t w0 = KeyWord(text, length, 0);
+  const uint64_t w1 = KeyWord(text, length, 8);
+  const uint64_t w2 = KeyWord(text, length, 16);
+  const uint64_t w3 = KeyWord(text, length, 24);
+  key.words[0] = w0;
+  key.words[1] = w1;
+  key.words[2] = w2;
+  key.words[3] = w3;
+  key.length = static_cast<uint8_t>(length);
+  key.hash = HashOf(w0, w1, w2, w3, key.length);
+}
+
+int32_t KeyBytes(const SessionKey& key, char* out) {
+  for (size_t i = 0; i < key.words.size(); ++i) {
+    StoreWord(out + 8 * i, key.words[i]);
+  }
+  return key.length;
 }
 
 void ClearSessions(SessionTable& table) {
@@ -47,7 +82,7 @@ void ClearSessions(SessionTable& table) {
 }
 
 int32_t FindSession(const SessionTable& table, const SessionKey& key) {
-  for (uint32_t b = HashOf(key);; b = (b + 1) & BucketMask) {
+  for (uint32_t b = key.hash & BucketMask;; b = (b + 1) & BucketMask) {
     const int32_t entry = table.buckets[b];
     if (entry == 0) return NoSession;
     if (table.sessions[static_cast<size_t>(entry - 1)].key == key) {
@@ -60,7 +95,7 @@ int32_t AddSession(SessionTable& table, const SessionKey& key) {
   assert(table.count < MaxSessions && FindSession(table, key) == NoSession);
   const int32_t place =
       table.freePlaces[static_cast<size_t>(--table.freeCount)];
-  uint32_t b = HashOf(key);
+  uint32_t b = key.hash & BucketMask;
   while (table.buckets[b] != 0) b = (b + 1) & BucketMask;
   table.buckets[b] = static_cast<int16_t>(place + 1);
 
@@ -82,13 +117,13 @@ void RemoveSession(SessionTable& table, int32_t place) {
   Session& s = table.sessions[static_cast<size_t>(place)];
   // Out of the bucket run: the entries after it that hash at or before the
   // gap move back into it, so that every probe still finds its key.
-  uint32_t gap = HashOf(s.key);
+  uint32_t gap = s.key.hash & BucketMask;
   while (table.buckets[gap] != place + 1) gap = (gap + 1) & BucketMask;
   for (uint32_t b = (gap + 1) & BucketMask; table.buckets[b] != 0;
        b = (b + 1) & BucketMask) {
     const int32_t entry = table.buckets[b];
     const uint32_t home =
-        HashOf(table.sessions[static_cast<size_t>(entry - 1)].key);
+        table.sessions[static_cast<size_t>(entry - 1)].key.hash & BucketMask;
     // The entry may move to the gap unless its home lies after the gap and
     // at or before its own bucket, going round the ring.
     const bool homeBetween =

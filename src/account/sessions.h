@@ -23,16 +23,33 @@ inline constexpr int32_t MaxSessions = 1024;  // per log file
 inline constexpr int32_t MaxKeyLength = 31;   // bytes of a key that count
 inline constexpr int32_t NoSession = -1;
 
-// A session key: its first 31 bytes, zero-filled behind them, so that two
-// keys compare as four words.
+// A session key: its first 31 bytes, zero-filled behind them, as four
+// words (byte i of the key is byte i % 8 of word i / 8, from the low end),
+// and the hash of those words. Keys are compared word by word, as they were
+// written, never as wider vectors: a vector read of words stored a moment
+// before waits for the stores.
 struct SessionKey {
-  std::array<char, MaxKeyLength + 1> bytes{};
+  std::array<uint64_t, 4> words{};
   uint8_t length = 0;  // 0..31; 0 is the empty key, a key like any other
-  bool operator==(const SessionKey&) const = default;
+  uint32_t hash = 0;   // of length and words; equal keys, equal hashes
+  bool operator==(const SessionKey& other) const {
+    return hash == other.hash && length == other.length &&
+           words[0] == other.words[0] && words[1] == other.words[1] &&
+           words[2] == other.words[2] && words[3] == other.words[3];
+  }
 };
 
 // The key of the `length` bytes at `text` (cut to 31).
 SessionKey KeyOf(const char* text, int32_t length);
+
+// Sets `key` to the key of the `length` bytes at `text` inside a log line,
+// which the reader follows with LineSlack spare bytes: the bytes are taken
+// a word at a time, the last word masked (a key is looked up for every
+// line in line mode). Reads up to 7 bytes past the key.
+void SetKeyOfLine(SessionKey& key, const char* text, int32_t length);
+
+// The key's bytes, written to `out` (32 bytes); returns their count.
+int32_t KeyBytes(const SessionKey& key, char* out);
 
 struct Session {
   SessionKey key;

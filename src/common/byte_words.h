@@ -31,4 +31,12 @@ inline uint64_t LoadWord(const char* p) {
   return word;
 }
 
+// Stores `word` as LoadWord reads it: its low byte at `p`.
+inline void StoreWord(char* p, uint64_t word) {
+  if constexpr (std::endian::native == std::endian::big) {
+    word = __builtin_bswap64(word);
+  }
+  std::memcpy(p, &word, sizeof word);
+}
+
 }  // namespace quendrax

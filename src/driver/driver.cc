@@ -103,7 +103,8 @@ void PrintTraceLine(const Run& run, const char* name, uint64_t lineNumber,
     openBefore = detail.openBefore;
     if (run.account.line.on) {
       std::fputs(" key \"", out);
-      std::fwrite(detail.key.bytes.data(), 1, detail.key.length, out);
+      char key[MaxKeyLength + 1];
+      std::fwrite(key, 1, size_t(KeyBytes(detail.key, key)), out);
       std::fputc('"', out);
     }
   }

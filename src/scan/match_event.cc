@@ -23,10 +23,12 @@ namespace {
   LineTarget target = TargetOf(account, key, keyLength);
   const int32_t open = OpenEventOf(account, target);
   LineDetail& detail = scan.Detail;
-  detail = LineDetail{};
-  detail.taken = true;
-  detail.key = target.key;
-  detail.openBefore = open;
+  if (rules.keepDetail) {
+    detail.taken = true;
+    detail.key = target.key;
+    detail.openBefore = open;
+    detail.callSeconds = -1;
+  }
   int32_t event = NoEvent;
   int64_t seconds = -1;
   const int32_t chosen = ChoosePatternInLine(rules.index, open, text);
@@ -40,10 +42,13 @@ namespace {
     event = rules.tables.Matches[static_cast<size_t>(match)].event;
   }
   if (seconds >= 0) {
-    detail.callSeconds = seconds;
-    detail.callStart =
+    const LogTime start =
         ReportCall(account, target, scan.LastStamp, event, seconds);
-    if (scan.FirstStamp.year == -1) scan.FirstStamp = detail.callStart;
+    if (scan.FirstStamp.year == -1) scan.FirstStamp = start;
+    if (rules.keepDetail) {
+      detail.callSeconds = seconds;
+      detail.callStart = start;
+    }
     return;
   }
   // Outside line mode a line of the open event changes nothing; in it, the

@@ -35,7 +35,8 @@ inline constexpr int16_t MatchPatternBase = 64;
 
 // What a line that the accounting takes one by one did, for the trace: the
 // key it was read with (line mode), the event open for it before, and a
-// call's length and start. Written only for such lines.
+// call's length and start. Written only for such lines, and only when
+// ScanRules::keepDetail asks for it.
 struct LineDetail {
   bool taken = false;  // the line reached the matcher's one-by-one path
   SessionKey key;
@@ -58,6 +59,7 @@ struct ScanRules {
   const PatternIndex& index;  // the patterns, for the choice of event
   CutoffDay cutoff;           // /d: lines dated before it report nothing
   Clock& clock;               // today's date, for lines without a year
+  bool keepDetail;            // --trace: fill ScanState::Detail
 };
 
 }  // namespace quendrax

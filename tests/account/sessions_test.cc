@@ -69,14 +69,16 @@ std::vector<std::string> InOrder(const SessionTable& table) {
   for (int32_t s = table.oldest; s != NoSession;
        s = table.sessions[static_cast<size_t>(s)].newer) {
     const SessionKey& key = table.sessions[static_cast<size_t>(s)].key;
-    keys.emplace_back(key.bytes.data(), key.length);
+    char bytes[MaxKeyLength + 1];
+    keys.emplace_back(bytes, size_t(KeyBytes(key, bytes)));
     if (keys.size() > MaxSessions) break;
   }
   std::vector<std::string> backwards;
   for (int32_t s = table.newest; s != NoSession;
        s = table.sessions[static_cast<size_t>(s)].older) {
     const SessionKey& key = table.sessions[static_cast<size_t>(s)].key;
-    backwards.emplace_back(key.bytes.data(), key.length);
+    char bytes[MaxKeyLength + 1];
+    backwards.emplace_back(bytes, size_t(KeyBytes(key, bytes)));
     if (backwards.size() > MaxSessions) break;
   }
   std::reverse(backwards.begin(), backwards.end());
