@@ -115,7 +115,7 @@ void StartLineMode(AccountState& account, int32_t lines, bool keyed) {
 
 void TakeLinesOneByOne(AccountState& account) { account.special = true; }
 
-LineTarget TargetOf(const AccountState& account, const char* key,
+LineTarget TargetOf(AccountState& account, const char* key,
                     int32_t length) {
   LineTarget target;
   if (!account.line.on) return target;

@@ -43,7 +43,7 @@ struct LineTarget {
 
 // The target of a line with the session key of `length` bytes at `key`,
 // which lies in a log line with its spare bytes (see SetKeyOfLine).
-LineTarget TargetOf(const AccountState& account, const char* key,
+LineTarget TargetOf(AccountState& account, const char* key,
                     int32_t length);
 
 // The event open for `target` (NoEvent when none is), against which a

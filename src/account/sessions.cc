@@ -73,6 +73,7 @@ void ClearSessions(SessionTable& table) {
   table.count = 0;
   table.oldest = NoSession;
   table.newest = NoSession;
+  table.recent = NoSession;
   // Places are handed out from the end of the list, lowest first.
   for (int32_t i = 0; i < MaxSessions; ++i) {
     table.freePlaces[static_cast<size_t>(i)] =
@@ -81,11 +82,17 @@ void ClearSessions(SessionTable& table) {
   table.freeCount = MaxSessions;
 }
 
-int32_t FindSession(const SessionTable& table, const SessionKey& key) {
+int32_t FindSession(SessionTable& table, const SessionKey& key) {
+  if (table.recent != NoSession &&
+      table.sessions[static_cast<size_t>(table.recent)].key == key) {
+    return table.recent;
+  }
   for (uint32_t b = key.hash & BucketMask;; b = (b + 1) & BucketMask) {
     const int32_t entry = table.buckets[b];
     if (entry == 0) return NoSession;
-    if (table.sessions[static_cast<size_t>(entry - 1)].key == key) {
+    if (table.hashes[b] == key.hash &&
+        table.sessions[static_cast<size_t>(entry - 1)].key == key) {
+      table.recent = entry - 1;
       return entry - 1;
     }
   }
@@ -98,6 +105,7 @@ int32_t AddSession(SessionTable& table, const SessionKey& key) {
   uint32_t b = key.hash & BucketMask;
   while (table.buckets[b] != 0) b = (b + 1) & BucketMask;
   table.buckets[b] = static_cast<int16_t>(place + 1);
+  table.hashes[b] = key.hash;
 
   Session& s = table.sessions[static_cast<size_t>(place)];
   s = Session{};
@@ -110,6 +118,7 @@ int32_t AddSession(SessionTable& table, const SessionKey& key) {
   }
   table.newest = place;
   ++table.count;
+  table.recent = place;
   return place;
 }
 
@@ -122,14 +131,14 @@ void RemoveSession(SessionTable& table, int32_t place) {
   for (uint32_t b = (gap + 1) & BucketMask; table.buckets[b] != 0;
        b = (b + 1) & BucketMask) {
     const int32_t entry = table.buckets[b];
-    const uint32_t home =
-        table.sessions[static_cast<size_t>(entry - 1)].key.hash & BucketMask;
+    const uint32_t home = table.hashes[b] & BucketMask;
     // The entry may move to the gap unless its home lies after the gap and
     // at or before its own bucket, going round the ring.
     const bool homeBetween =
         gap <= b ? (home > gap && home <= b) : (home > gap || home <= b);
     if (!homeBetween) {
       table.buckets[gap] = static_cast<int16_t>(entry);
+      table.hashes[gap] = table.hashes[b];
       gap = b;
     }
   }
@@ -148,6 +157,7 @@ void RemoveSession(SessionTable& table, int32_t place) {
   table.freePlaces[static_cast<size_t>(table.freeCount++)] =
       static_cast<int16_t>(place);
   --table.count;
+  if (table.recent == place) table.recent = NoSession;
 }
 
 }  // namespace quendrax

@@ -32,10 +32,12 @@ struct SessionKey {
   std::array<uint64_t, 4> words{};
   uint8_t length = 0;  // 0..31; 0 is the empty key, a key like any other
   uint32_t hash = 0;   // of length and words; equal keys, equal hashes
+  // The hash follows from the rest, so it is not compared: the compare
+  // need not wait for it to be computed.
   bool operator==(const SessionKey& other) const {
-    return hash == other.hash && length == other.length &&
-           words[0] == other.words[0] && words[1] == other.words[1] &&
-           words[2] == other.words[2] && words[3] == other.words[3];
+    return words[0] == other.words[0] && length == other.length &&
+           words[1] == other.words[1] && words[2] == other.words[2] &&
+           words[3] == other.words[3];
   }
 };
 
@@ -51,12 +53,14 @@ void SetKeyOfLine(SessionKey& key, const char* text, int32_t length);
 // The key's bytes, written to `out` (32 bytes); returns their count.
 int32_t KeyBytes(const SessionKey& key, char* out);
 
-struct Session {
+// A cache line of its own, the key and the event in its first 48 bytes: a
+// line's lookup and the test of its requirement touch that line alone.
+struct alignas(64) Session {
   SessionKey key;
   int32_t event = -1;  // the open interval's event; every session has one
-  LogTime start;       // and its start
   int32_t older = NoSession;  // the session that entered before this one
-  int32_t newer = NoSession;  // and after it
+  LogTime start;              // the open interval's start
+  int32_t newer = NoSession;  // the session that entered after this one
 };
 
 struct SessionTable {
@@ -66,9 +70,17 @@ struct SessionTable {
   // buckets as sessions keep the probes short; deletion shifts the entries
   // that follow back, so no bucket is ever marked as deleted.
   std::array<int16_t, 2 * MaxSessions> buckets{};
+  // The hash of each bucket's key, so that a probe looks at a session only
+  // when the hashes agree (new keys hardly ever do), and a deletion finds
+  // the home bucket of the entries it moves without looking at them.
+  std::array<uint32_t, 2 * MaxSessions> hashes{};
   int32_t count = 0;           // sessions held, 0..1024
   int32_t oldest = NoSession;  // the order of entry, oldest first
   int32_t newest = NoSession;
+  // The session found or added last, tried before the index: a log's
+  // lines often come from one session several at a time. NoSession once
+  // that session has gone.
+  int32_t recent = NoSession;
   std::array<int16_t, MaxSessions> freePlaces{};  // places not in use
   int32_t freeCount = 0;                          // valid after ClearSessions
 };
@@ -92,8 +104,9 @@ struct LineState {
 // Empties the table; needed before the first use.
 void ClearSessions(SessionTable& table);
 
-// The place of the session with `key`, or NoSession.
-int32_t FindSession(const SessionTable& table, const SessionKey& key);
+// The place of the session with `key`, or NoSession; a session found
+// becomes the recent one.
+int32_t FindSession(SessionTable& table, const SessionKey& key);
 
 // Adds a session for `key`, which the table must not hold, as the newest;
 // needs count < MaxSessions. Its event and start are the caller's to set.

@@ -17,9 +17,15 @@ namespace {
 // lines): the key's session, then the patterns, then the match= lines,
 // and a call's length when one is read. Out of line: a run without them
 // pays one test per line.
-[[gnu::noinline]] void MatchLine(ScanState& scan, AccountState& account,
+[[gnu::noinline, gnu::flatten]] void MatchLine(ScanState& scan, AccountState& account,
                                  const ScanRules& rules, const char* text,
                                  const char* key, int32_t keyLength) {
+  // Most lines report nothing whatever is open for their key; and a
+  // pattern without a requirement chosen for any open event is the one
+  // chosen. Either way the key's session need not be looked up first.
+  const int32_t anyChoice =
+      ChoosePatternInLine(rules.index, AnyOpenEvent, text);
+  if (anyChoice < 0 && rules.tables.MatchCount == 0) return;
   LineTarget target = TargetOf(account, key, keyLength);
   const int32_t open = OpenEventOf(account, target);
   LineDetail& detail = scan.Detail;
@@ -31,7 +37,12 @@ namespace {
   }
   int32_t event = NoEvent;
   int64_t seconds = -1;
-  const int32_t chosen = ChoosePatternInLine(rules.index, open, text);
+  const int32_t chosen =
+      anyChoice >= 0 &&
+              rules.tables.Patterns[static_cast<size_t>(anyChoice)]
+                      .requiredGraph == NoRequirement
+          ? anyChoice
+          : ChoosePatternInLine(rules.index, open, text);
   if (chosen >= 0) {
     scan.LastLine.pattern = static_cast<int16_t>(chosen);
     event = rules.tables.Patterns[static_cast<size_t>(chosen)].event;

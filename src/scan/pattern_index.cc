@@ -87,6 +87,7 @@ void IndexPatterns(const EventTables& tables, PatternIndex& index) {
       if (tables.Events[static_cast<size_t>(e)].graphChar ==
           pattern.requiredGraph) {
         index.EligibleWhileOpen[static_cast<size_t>(e + 1)] |= bit;
+        index.EligibleWhileOpen[AnyOpenEvent + 1] |= bit;
       }
     }
   }

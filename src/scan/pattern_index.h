@@ -53,8 +53,9 @@ struct PatternIndex {
   // (0..40): the lowest ranks, as longer ones come first.
   std::array<PatternSet, RoundCount * PlacesPerRound + 1> LongerThan{};
   // EligibleWhileOpen[e + 1]: the patterns that may be chosen while event e
-  // is open (index 0: while none is), an empty fragment never.
-  std::array<PatternSet, MaxEvents + 1> EligibleWhileOpen{};
+  // is open (index 0: while none is; the last, for AnyOpenEvent: while
+  // some event is open or none), an empty fragment never.
+  std::array<PatternSet, MaxEvents + 2> EligibleWhileOpen{};
   // PatternOfRank[r]: the table index of the pattern of rank r; entry 64,
   // for an empty set, is -1.
   std::array<int8_t, MaxPatterns + 1> PatternOfRank{};
@@ -62,6 +63,12 @@ struct PatternIndex {
   // once it alone is alive.
   std::array<RestOfFragment, MaxPatterns> Rest{};
 };
+
+// An open event for the choice that stands for every one: a pattern is
+// eligible with it when it is eligible with some event open, or none. The
+// pattern so chosen is the one chosen whatever is open if it has no
+// requirement; no pattern so chosen means none is chosen whatever is open.
+inline constexpr int32_t AnyOpenEvent = MaxEvents;
 
 // Builds `index` from the patterns in use in `tables` and the graph
 // characters of its events; needed before ChoosePattern, and again whenever
