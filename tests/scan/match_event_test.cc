@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "account/interval.h"
-#include "driver/line_reader.h"
 #include "driver/run.h"
+#include "input/line_reader.h"
 #include "platform/file.h"
 #include "scan/pattern_index.h"
 #include "scan/scan_line.h"

@@ -13,7 +13,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "driver/line_reader.h"
+#include "input/line_reader.h"
 
 namespace quendrax {
 

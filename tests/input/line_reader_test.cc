@@ -2,7 +2,7 @@
 // removed wherever they stand, the end reported once and for good, and the
 // percentage printed after every block that delivered something.
 
-#include "driver/line_reader.h"
+#include "input/line_reader.h"
 
 #include <gtest/gtest.h>
 

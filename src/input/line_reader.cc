@@ -9,14 +9,14 @@
 // in place, so that most lines are neither searched byte by byte nor copied.
 // The lines, cuts and percentages are exactly those of reading byte by byte.
 
-#include "driver/line_reader.h"
+#include "input/line_reader.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <cstring>
 
-#include "driver/block_scan.h"
+#include "input/block_scan.h"
 
 namespace quendrax {
 
