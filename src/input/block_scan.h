@@ -1,91 +1,41 @@
-// The three steps of the block scan that vector units speed up: finding the
-// line feeds and the bytes to strip (CR, Ctrl-Z), compacting a block without
-// the latter, and listing the line ends. Each takes the unit to use; the
-// results are the same for every unit. The build chooses one of two files
-// for the processor it targets: block_scan_x86.cc, with SSE2, AVX2 and
-// AVX-512 code chosen at run time, or block_scan_generic.cc, the plain code
-// alone. Each defines PrepareBlock; the plain kernels and the three steps
-// one after another (PrepareBlockSteps) live in line_reader.cc and serve
-// both.
+// The block scan: a block of up to 4096 bytes read from a file, with its
+// carriage returns and Ctrl-Z removed in place, and the ends of the lines
+// that remain listed. The line reader runs it on every block it reads;
+// tests and fuzz targets run it on its own to compare the vector units with
+// the plain code.
+//
+//   LineEnds ends;
+//   const int32_t kept = PrepareBlock(DetectVectorUnit(), data, size, ends);
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstdint>
-
-#include "input/line_reader.h"
 
 namespace quendrax {
 
-inline constexpr int32_t ScanWordBytes = 64;  // bytes covered by a map word
+inline constexpr int32_t BlockSize = 4096;  // bytes of a block, at most
 
-// Line feeds (or bytes to strip) of a block: bit i of word w for the byte at
-// 64 w + i. The word after the block's last one is spare.
-using FeedMap = std::array<uint64_t, BlockSize / 64 + 1>;
+// How a block is scanned: the results are the same for every unit, only
+// the speed differs. Avx512 needs AVX-512 BW and VBMI2 (the byte compress).
+// A build for a processor without vector code (block_scan_generic.cc) runs
+// the plain code for every unit.
+enum class VectorUnit : uint8_t { Scalar, Sse2, Avx2, Avx512 };
 
-// Bits 0..n-1 set, for the last, partial word of a block.
-inline uint64_t LowBits(int32_t n) {
-  return n >= ScanWordBytes ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
-}
+// The best unit this processor has, of those the build holds.
+VectorUnit DetectVectorUnit();
 
-// Sets bit i of word w of `feeds` for a line feed at 64 w + i of the `size`
-// bytes at `data`, and of `strips` for a CR or Ctrl-Z; true if any of the
-// latter was found. The vector units may load up to the next multiple of 64.
-bool ScanBlock(VectorUnit unit, const char* data, int32_t size, FeedMap& feeds,
-               FeedMap& strips);
-bool ScanBlockPlain(const char* data, int32_t size, FeedMap& feeds,
-                    FeedMap& strips);
+// The ends of a block's lines: for each line feed, its offset plus one from
+// the block's start, in order, then a 0 that ends the list (no line ends
+// at the block's start). Spare entries after it take the whole vectors and
+// groups that the listing writes past the count.
+inline constexpr int32_t LineEndSpare = 64;
+using LineEnds = std::array<uint16_t, BlockSize + LineEndSpare>;
 
-// Moves the bytes of `data` not marked in `strips` together, in place, and
-// returns their count. The vector units may overwrite bytes past the kept
-// ones, up to the next multiple of 64 after `size`.
-int32_t CompactBlock(VectorUnit unit, char* data, int32_t size,
-                     const FeedMap& strips);
-int32_t CompactBlockPlain(char* data, int32_t size, const FeedMap& strips);
-
-// Lists the line ends (each line feed's offset plus one) of a block's
-// bitmap in order, and returns their count. `list` needs four spare entries
-// after the count.
-int32_t ListFeeds(VectorUnit unit, const FeedMap& feeds, int32_t size,
-                  uint16_t* list);
-
-// PrepareBlock by the three steps with `unit`: the scan, and only where it
-// found a byte to strip the compaction and a second scan for the line feeds
-// that moved; then the listing.
-int32_t PrepareBlockSteps(VectorUnit unit, char* data, int32_t size,
-                          LineEnds& ends);
-
-// The listing itself, inline so that each unit's file compiles it with the
-// bit instructions it may use. Four entries are written per word whatever it
-// holds (those past its own line feeds are overwritten by the next word's,
-// or lie in the list's spare entries), so that the common word with up to
-// four line feeds takes no branch per line feed; only a word of more, lines
-// shorter than 16 bytes, loops. The four are spelled out, as not every
-// build unrolls the loop they would be. A count of a word whose bits are
-// used up is 64, which still fits an entry.
-inline __attribute__((always_inline)) int32_t ListFeedsBody(
-    const FeedMap& feeds, int32_t size, uint16_t* list) {
-  int32_t count = 0;
-  for (int32_t w = 0; w * ScanWordBytes < size; ++w) {
-    const uint64_t bits = feeds[static_cast<size_t>(w)];
-    const int32_t inWord = std::popcount(bits);
-    const int32_t base = w * ScanWordBytes + 1;
-    uint16_t* out = list + count;
-    const uint64_t bits1 = bits & (bits - 1);
-    const uint64_t bits2 = bits1 & (bits1 - 1);
-    const uint64_t bits3 = bits2 & (bits2 - 1);
-    out[0] = static_cast<uint16_t>(base + std::countr_zero(bits));
-    out[1] = static_cast<uint16_t>(base + std::countr_zero(bits1));
-    out[2] = static_cast<uint16_t>(base + std::countr_zero(bits2));
-    out[3] = static_cast<uint16_t>(base + std::countr_zero(bits3));
-    uint64_t rest = bits3 & (bits3 - 1);
-    for (int32_t k = 4; k < inWord; ++k) {
-      out[k] = static_cast<uint16_t>(base + std::countr_zero(rest));
-      rest &= rest - 1;
-    }
-    count += inWord;
-  }
-  return count;
-}
+// Strips carriage returns and Ctrl-Z from the `size` bytes at `data`
+// (0..4096, followed by bytes up to the next multiple of 64 that it may
+// read and, past the kept ones, overwrite), lists the ends of the lines that
+// remain in `ends`, and returns the count of bytes kept. `data` at a
+// multiple of 64 is fastest.
+int32_t PrepareBlock(VectorUnit unit, char* data, int32_t size, LineEnds& ends);
 
 }  // namespace quendrax

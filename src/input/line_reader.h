@@ -12,11 +12,11 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "input/block_scan.h"
 #include "platform/file.h"
 
 namespace quendrax {
 
-inline constexpr int32_t BlockSize = 4096;
 inline constexpr int32_t MaxLineLength = 127;  // characters kept of a line
 // Spare bytes after LineBuffer's 128 (and after a line's zero wherever it
 // lies), so that the matcher can compare the rest of a fragment from any
@@ -28,21 +28,6 @@ inline constexpr int32_t LargeReadSize = 16 * BlockSize;
 // Bytes after the read buffer: a line's terminator, its spare bytes, and the
 // whole 64-byte words that the block scan loads past a block's end.
 inline constexpr int32_t ReadPadding = 64;
-
-// How a block is scanned for line feeds, carriage returns and Ctrl-Z: the
-// results are the same, only the speed differs. Avx512 needs AVX-512 BW and
-// VBMI2 (the byte compress).
-enum class VectorUnit : uint8_t { Scalar, Sse2, Avx2, Avx512 };
-
-// The best unit this processor has.
-VectorUnit DetectVectorUnit();
-
-// The ends of a block's lines: for each line feed, its offset plus one from
-// the block's start, in order, then a 0 that ends the list (no line ends
-// at the block's start). Spare entries after it take the whole vectors and
-// groups that the listing writes past the count.
-inline constexpr int32_t LineEndSpare = 64;
-using LineEnds = std::array<uint16_t, BlockSize + LineEndSpare>;
 
 // Where the next line begins: what NextLine's common case reads and moves.
 // A line in place ends where the next one begins, and its terminating zero
@@ -131,13 +116,6 @@ const char* NextLineSlow(LineReader& reader);
 // LineBuffer empty, when the input had no characters left (or a read
 // failed).
 bool ReadLine(LineReader& reader);
-
-// The block scan on its own, for tests: strips carriage returns and Ctrl-Z
-// from the `size` bytes at `data` (0..4096, followed by bytes up to the next
-// multiple of 64 that it may read and, past the kept ones, overwrite), lists
-// the ends of the lines that remain in `ends` (see LineEnds), and returns
-// the count of bytes kept.
-int32_t PrepareBlock(VectorUnit unit, char* data, int32_t size, LineEnds& ends);
 
 // Nearly every line is a whole line of the current block of at most 127
 // characters that ends at the next entry of its list: it is handed out in
