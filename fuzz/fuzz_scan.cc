@@ -559,7 +559,7 @@ void ScanOneLog(Run& run, AllSlots& model, const Formats& formats,
 
   size_t index = 0;
   // As the driver reads: a line in the reader's block or in LineBuffer.
-  while (const char* line = NextLine(run.reader)) {
+  ForEachLine(run.reader, [&](const char* line) {
     FUZZ_CHECK(index < lines.size(), "the reader gave an extra line");
     const std::string& expected = lines[index++];
     FUZZ_CHECK(std::memcmp(line, expected.data(), expected.size()) == 0 &&
@@ -637,7 +637,7 @@ void ScanOneLog(Run& run, AllSlots& model, const Formats& formats,
       if (open.event != NoEvent) {
         FUZZ_CHECK(now.start == open.start, "interval start moved");
       }
-      continue;
+      return;
     }
     FUZZ_CHECK(now.event >= 0 && now.event < run.tables.EventCount,
                "open event %d", now.event);
@@ -652,11 +652,11 @@ void ScanOneLog(Run& run, AllSlots& model, const Formats& formats,
       CheckCredit(run, model, open.event,
                   ExpectedCredit(open.start, last, limit), "change of event");
     }
-  }
+  });
   FUZZ_CHECK(index == lines.size(), "the reader lost lines: %zu of %zu", index,
              lines.size());
-  FUZZ_CHECK(run.reader.LineBuffer[0] == '\0', "stale text after the end");
-  FUZZ_CHECK(NextLine(run.reader) == nullptr, "a line after the end");
+  FUZZ_CHECK(NextLine(run.reader) == nullptr && ReadLine(run.reader) == nullptr,
+             "a line after the end");
 
   const Interval open = run.account.OpenInterval;
   if (open.event != NoEvent) CloseInterval(run);

@@ -252,8 +252,8 @@ ExitCode LoadConfig(Run& run) {
   }
   StartInput(run.reader, file, /*showProgress=*/false, run.out);
   ExitCode result = ExitCode::Ok;
-  while (ReadLine(run.reader)) {
-    ConfigStep step = HandleConfigLine(run, run.reader.LineBuffer.data());
+  while (const char* line = ReadLine(run.reader)) {
+    ConfigStep step = HandleConfigLine(run, line);
     if (step == ConfigStep::Stop) break;
     if (step == ConfigStep::OutOfMemory) {
       result = ExitCode::OutOfMemory;

@@ -111,18 +111,14 @@ void PrintTraceLine(Run& run, const char* name, uint64_t lineNumber,
   }
   if (settings.Trace) {
     uint64_t lineNumber = 0;
-    while (ReadLine(run.reader)) {
+    while (const char* line = ReadLine(run.reader)) {
       const int32_t openBefore = run.account.OpenInterval.event;
-      ScanLogLine(run, run.reader.LineBuffer.data());
+      ScanLogLine(run, line);
       PrintTraceLine(run, name, ++lineNumber, run.scan.LastLine, openBefore);
     }
   } else {
-    // The cursor in a local, held in registers across the scan of a line.
-    LineCursor cursor = run.reader.cursor;
-    while (const char* line = NextLine(run.reader, cursor)) {
-      ScanLogLine(run, line);
-    }
-    run.reader.cursor = cursor;
+    ForEachLine(run.reader,
+                [&run](const char* line) { ScanLogLine(run, line); });
   }
   // A read that failed part-way ends the log there: what was read counts.
   if (run.account.OpenInterval.event != NoEvent) CloseInterval(run);

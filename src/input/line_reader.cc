@@ -122,18 +122,17 @@ bool NextBlock(LineReader& reader) {
   }
 }
 
-// The offset of the next line feed at or after the cursor in the block,
-// or -1; it counts as passed. One step along the block's list: a line's end
-// depends on the last one's by an increment, not by a search. Entries
-// before the cursor (which NextByte may have moved) are passed first.
+// The offset of the next line feed of the block, which counts as passed,
+// or -1 at the end of its list. One step along the list: a line's end
+// depends on the last one's by an increment, not by a search. The cursor
+// stands where the last entry passed ended (or at the block's start), so
+// the next entry lies after it.
 int32_t TakeNextFeed(LineReader& reader) {
-  const int32_t from = Pos(reader) - reader.blockStart;
-  for (;;) {
-    const int32_t end = *reader.cursor.end;
-    if (end == 0) return -1;  // the list's end
-    ++reader.cursor.end;
-    if (end > from) return reader.blockStart + end - 1;
-  }
+  const int32_t end = *reader.cursor.end;
+  if (end == 0) return -1;  // the list's end
+  assert(reader.blockStart + end > Pos(reader));
+  ++reader.cursor.end;
+  return reader.blockStart + end - 1;
 }
 
 }  // namespace
@@ -173,16 +172,6 @@ void FlushProgress(LineReader& reader) {
   if (reader.flushProgress) std::fflush(reader.progressOut);
 }
 
-int32_t NextByte(LineReader& reader) {
-  RestoreSaved(reader);
-  if (reader.endReached) return -1;
-  if (Pos(reader) >= reader.fill && !NextBlock(reader)) return -1;
-  LineCursor& cursor = reader.cursor;
-  const auto byte = static_cast<unsigned char>(*cursor.next++);
-  cursor.saved = *cursor.next;
-  return byte;
-}
-
 const char* NextLineSlow(LineReader& reader) {
   RestoreSaved(reader);
   LineCursor& cursor = reader.cursor;
@@ -220,15 +209,15 @@ const char* NextLineSlow(LineReader& reader) {
   }
 }
 
-bool ReadLine(LineReader& reader) {
+const char* ReadLine(LineReader& reader) {
   const char* line = NextLine(reader);
-  if (line == nullptr) return false;
+  if (line == nullptr) return nullptr;
   if (line != reader.LineBuffer.data()) {
     // A line in place ends where the cursor stands.
     std::memcpy(reader.LineBuffer.data(), line,
                 static_cast<size_t>(reader.cursor.next - line) + 1);
   }
-  return true;
+  return reader.LineBuffer.data();
 }
 
 }  // namespace quendrax

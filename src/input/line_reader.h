@@ -1,10 +1,13 @@
 // The buffered line reader through which every text file is read: blocks of
 // 4096 bytes, carriage returns and Ctrl-Z removed, lines of at most 127
-// characters assembled in LineBuffer, and, for logs, a progress percentage
-// on the console after every block.
+// characters, and, for logs, a progress percentage on the console after
+// every block. Callers use only the operations below; the fields of
+// LineReader are the reader's own, but for the two that tests set (`unit`
+// and `readsBeforeFailure`).
 //
 //   StartInput(reader, file, /*showProgress=*/true, stdout);
-//   while (const char* line = NextLine(reader)) ScanLogLine(run, line);
+//   ForEachLine(reader, [&](const char* line) { Handle(line); });
+//   const int error = EndInput(reader);  // then close the file
 #pragma once
 
 #include <array>
@@ -88,42 +91,46 @@ int EndInput(LineReader& reader);
 // stream is a terminal; writes nothing otherwise.
 void FlushProgress(LineReader& reader);
 
-// The next byte, 0..255, or -1 at the end of the input.
-int32_t NextByte(LineReader& reader);
-
 // The next line, zero-terminated: up to and including its line feed, cut to
 // 127 characters (the rest of a long line is read and dropped). A last line
 // without a line feed is a line too. It lies in LineBuffer or, when it lies
 // wholly inside one block, in the block itself; either way at least
-// LineSlack readable bytes follow its terminating zero. It stays valid until
-// the next call on the reader, which must not be written to. nullptr, with
-// LineBuffer empty, when the input had no characters left (or a read
-// failed).
+// LineSlack readable bytes follow its terminating zero, whatever they hold.
+// It stays valid until the next call on the reader, and must not be written
+// to. nullptr when the input has no characters left (or a read failed), and
+// again on every later call until the next StartInput.
 inline const char* NextLine(LineReader& reader);
 
-// NextLine with the reader's cursor in `cursor`, a copy of reader.cursor
-// that the loop reading a log holds in a local, so that the compiler keeps
-// it in registers across the loop's body instead of loading and storing
-// the reader's fields once per line. Between taking the copy and storing it
-// back into reader.cursor, no other call may be made on the reader.
+// Hands every line that is left, as NextLine gives them, to `use` in order
+// (called as use(line) with a const char*), up to the end of the input. A
+// line stays valid while `use` runs, and `use` makes no call on the reader.
+// The loop over a log's lines: it holds the reader's cursor in a local, so
+// that the compiler keeps it in registers across `use` (a lambda, compiled
+// into the loop) instead of loading and storing the reader's fields once
+// per line.
+template <typename Use>
+inline void ForEachLine(LineReader& reader, Use&& use);
+
+// The next line as NextLine gives it, but always in LineBuffer: copied
+// there when it lay in the block, with the same spare bytes after it.
+// nullptr as NextLine.
+const char* ReadLine(LineReader& reader);
+
+// ForEachLine's step: NextLine with the reader's cursor in `cursor`, the
+// loop's local copy of reader.cursor, which the slow path stores back and
+// reloads around its call.
 inline const char* NextLine(LineReader& reader, LineCursor& cursor);
 
 // NextLine for every line but the common one (see NextLine below), on
 // reader.cursor.
 const char* NextLineSlow(LineReader& reader);
 
-// Reads the next line into LineBuffer, as NextLine finds it. False, with
-// LineBuffer empty, when the input had no characters left (or a read
-// failed).
-bool ReadLine(LineReader& reader);
-
 // Nearly every line is a whole line of the current block of at most 127
 // characters that ends at the next entry of its list: it is handed out in
 // place in a few instructions, inline in the caller's loop, as it is taken
-// once per line of every log. Everything else (NextByte having moved past
-// the entry, a cut line, a line across blocks, the block's or the input's
-// end, where the list's closing 0 makes the length test fail) goes to
-// NextLineSlow.
+// once per line of every log. Everything else (a cut line, a line across
+// blocks, the block's or the input's end, where the list's closing 0 makes
+// the length test fail) goes to NextLineSlow.
 inline const char* NextLine(LineReader& reader, LineCursor& cursor) {
   char* start = cursor.next;
   *start = cursor.saved;
@@ -145,6 +152,13 @@ inline const char* NextLine(LineReader& reader, LineCursor& cursor) {
 
 inline const char* NextLine(LineReader& reader) {
   return NextLine(reader, reader.cursor);
+}
+
+template <typename Use>
+inline void ForEachLine(LineReader& reader, Use&& use) {
+  LineCursor cursor = reader.cursor;
+  while (const char* line = NextLine(reader, cursor)) use(line);
+  reader.cursor = cursor;
 }
 
 }  // namespace quendrax

@@ -103,8 +103,8 @@ TEST(ScanE2e, CountersOfTwoLogsReadPhaseByPhase) {
     InputFile file;
     ASSERT_TRUE(OpenForReading(path, file)) << path;
     StartInput(run.reader, file, false, run.out);
-    while (ReadLine(run.reader)) {
-      ScanLogLine(run, run.reader.LineBuffer.data());
+    while (const char* line = ReadLine(run.reader)) {
+      ScanLogLine(run, line);
     }
     if (run.account.OpenInterval.event != NoEvent) CloseInterval(run);
     CloseInput(file);

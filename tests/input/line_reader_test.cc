@@ -36,7 +36,7 @@ std::string Repeat(int count, const std::string& piece) {
 struct Reading {
   std::vector<std::string> lines;  // each up to its terminating zero
   std::string progress;            // what was printed for the percentage
-  bool endIsFinal = false;         // after the end: false, an empty line, -1
+  bool endIsFinal = false;         // after the end: no line, again and again
   int readError = 0;               // what EndInput gave
 };
 
@@ -59,13 +59,15 @@ Reading ReadOpened(InputFile& file, bool showProgress,
   StartInput(*reader, file, showProgress, progress);
   reader->readsBeforeFailure = readsBeforeFailure;
   // Bounded, so that a reader that never ends fails instead of hanging.
-  for (int n = 0; n < 1000000 && ReadLine(*reader); ++n) {
-    result.lines.emplace_back(reader->LineBuffer.data());
+  for (int n = 0; n < 1000000; ++n) {
+    const char* line = ReadLine(*reader);
+    if (line == nullptr) break;
+    result.lines.emplace_back(line);
   }
-  bool settled = reader->LineBuffer[0] == '\0';
+  bool settled = true;
   for (int again = 0; again < 3; ++again) {
-    settled = settled && !ReadLine(*reader) && reader->LineBuffer[0] == '\0' &&
-              NextByte(*reader) == -1;
+    settled =
+        settled && ReadLine(*reader) == nullptr && NextLine(*reader) == nullptr;
   }
   result.endIsFinal = settled;
   result.readError = EndInput(*reader);
@@ -316,27 +318,64 @@ TEST(LineReader, LargeReadsReportEachBlockAsItsOwnRead) {
 
 TEST(LineReader, ALineInPlaceGivesBackTheByteUnderItsEnd) {
   // "ab\n" is handed out in the block, ended by a zero over the 'c'; the
-  // next request must see the 'c' again, whether by byte or by line.
+  // next request must see the 'c' again, whichever operation makes it.
   test::TempDir dir;
   InputFile file;
-  ASSERT_TRUE(OpenForReading(dir.Write("bytes", "ab\ncd\nef\ngh"), file));
+  ASSERT_TRUE(OpenForReading(dir.Write("bytes", "ab\ncd\nef\ngh\nij"), file));
   auto reader = std::make_unique<LineReader>();
   StartInput(*reader, file, false, stdout);
-  const char* line = NextLine(*reader);
-  ASSERT_NE(line, nullptr);
-  EXPECT_STREQ(line, "ab\n");
-  EXPECT_EQ(NextByte(*reader), 'c');
-  line = NextLine(*reader);
-  ASSERT_NE(line, nullptr);
-  EXPECT_STREQ(line, "d\n");
-  ASSERT_TRUE(ReadLine(*reader));
-  EXPECT_STREQ(reader->LineBuffer.data(), "ef\n");
-  line = NextLine(*reader);
-  ASSERT_NE(line, nullptr);
-  EXPECT_STREQ(line, "gh");
+  EXPECT_STREQ(NextLine(*reader), "ab\n");
+  EXPECT_STREQ(ReadLine(*reader), "cd\n");
+  EXPECT_STREQ(NextLine(*reader), "ef\n");
+  std::vector<std::string> rest;
+  ForEachLine(*reader, [&](const char* line) { rest.emplace_back(line); });
+  EXPECT_EQ(rest, (std::vector<std::string>{"gh\n", "ij"}));
   EXPECT_EQ(NextLine(*reader), nullptr);
   EXPECT_EQ(EndInput(*reader), 0);
   CloseInput(file);
+}
+
+TEST(LineReader, NextLineReadLineAndForEachLineTakeTurns) {
+  // Lines of every length up to past the cut, some CR LF, some with a
+  // Ctrl-Z, over four reads of 64 KiB: lines in place, in LineBuffer and
+  // across blocks and reads. The first lines are taken by turns as a case
+  // says ('N' NextLine, 'R' ReadLine), and ForEachLine takes the rest.
+  std::string content;
+  for (int i = 0; content.size() < 3 * LargeReadSize + 1000; ++i) {
+    std::string line = Repeat(i * 37 % 140, static_cast<char>('a' + i % 26));
+    if (i % 11 == 5 && line.size() > 4) line[line.size() / 2] = '\x1a';
+    content += line + (i % 3 == 0 ? "\r\n" : "\n");
+  }
+  content += "last";
+  const std::vector<std::string> expected = ExpectedLines(content);
+  struct Case {
+    const char* turns;
+    size_t byTurns;  // lines taken by turns before ForEachLine
+  };
+  const Case cases[] = {
+      {"", 0},   {"N", 1},      {"R", 1},
+      {"NR", 7}, {"NNR", 1000}, {"RRN", expected.size()},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    InputFile file;
+    ASSERT_TRUE(OpenForReading(dir.Write("turns.log", content), file));
+    auto reader = std::make_unique<LineReader>();
+    StartInput(*reader, file, false, stdout);
+    std::vector<std::string> lines;
+    const size_t turnCount = std::strlen(c.turns);
+    for (size_t n = 0; n < c.byTurns; ++n) {
+      const char* line =
+          c.turns[n % turnCount] == 'N' ? NextLine(*reader) : ReadLine(*reader);
+      if (line == nullptr) break;
+      lines.emplace_back(line);
+    }
+    ForEachLine(*reader, [&](const char* line) { lines.emplace_back(line); });
+    EXPECT_EQ(NextLine(*reader), nullptr) << c.turns;
+    EXPECT_EQ(EndInput(*reader), 0) << c.turns;
+    CloseInput(file);
+    EXPECT_EQ(lines, expected) << c.turns;
+  }
 }
 
 TEST(LineReader, DeliversLinesCutAndCleanedAsTheBytesGive) {
@@ -575,32 +614,30 @@ TEST(LineReader, AFailedReadEndsTheInputWithNothingStale) {
   EXPECT_EQ(ReadContent("abc\n", true).readError, 0);
 }
 
-TEST(LineReader, NextByteGivesUnsignedBytesThenTheEnd) {
-  test::TempDir dir;
-  InputFile file;
-  ASSERT_TRUE(OpenForReading(
-      dir.Write("bytes", std::string("\xff\x80\0\r\x1a\n", 6)), file));
-  auto reader = std::make_unique<LineReader>();
-  StartInput(*reader, file, false, stdout);
-  std::vector<int32_t> got;
-  for (int i = 0; i < 7; ++i) got.push_back(NextByte(*reader));
-  CloseInput(file);
-  EXPECT_EQ(got, (std::vector<int32_t>{255, 128, 0, 10, -1, -1, -1}));
-}
-
-TEST(LineReader, NulIsStoredLikeAnyOtherByte) {
-  test::TempDir dir;
-  InputFile file;
-  ASSERT_TRUE(
-      OpenForReading(dir.Write("zero.txt", std::string("a\0b\nc\n", 6)), file));
-  auto reader = std::make_unique<LineReader>();
-  StartInput(*reader, file, false, stdout);
-  ASSERT_TRUE(ReadLine(*reader));
-  EXPECT_EQ(std::memcmp(reader->LineBuffer.data(), "a\0b\n", 5), 0);
-  ASSERT_TRUE(ReadLine(*reader));
-  EXPECT_STREQ(reader->LineBuffer.data(), "c\n");
-  EXPECT_FALSE(ReadLine(*reader));
-  CloseInput(file);
+TEST(LineReader, NulAndBytesAbove0x7FAreStoredLikeAnyOtherByte) {
+  // A zero byte ends a line for C string functions, not for the reader:
+  // the line holds it, whether handed out in place or in LineBuffer.
+  const std::string content("a\0b\n\xff\x80\0\r\x1a\nc\n", 12);
+  const std::string first("a\0b\n", 4);
+  const std::string second("\xff\x80\0\n", 4);
+  for (const bool copied : {false, true}) {
+    test::TempDir dir;
+    InputFile file;
+    ASSERT_TRUE(OpenForReading(dir.Write("zero.txt", content), file));
+    auto reader = std::make_unique<LineReader>();
+    StartInput(*reader, file, false, stdout);
+    auto next = [&] { return copied ? ReadLine(*reader) : NextLine(*reader); };
+    const char* line = next();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(std::string(line, first.size() + 1), first + '\0') << copied;
+    line = next();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(std::string(line, second.size() + 1), second + '\0') << copied;
+    EXPECT_STREQ(next(), "c\n") << copied;
+    EXPECT_EQ(next(), nullptr) << copied;
+    EXPECT_EQ(EndInput(*reader), 0);
+    CloseInput(file);
+  }
 }
 
 TEST(LineReader, StartInputForgetsThePreviousFile) {
@@ -614,17 +651,16 @@ TEST(LineReader, StartInputForgetsThePreviousFile) {
   InputFile first;
   ASSERT_TRUE(OpenForReading(longer, first));
   StartInput(*reader, first, false, stdout);
-  ASSERT_TRUE(ReadLine(*reader));
+  ASSERT_NE(ReadLine(*reader), nullptr);
   CloseInput(first);
 
   InputFile second;
   ASSERT_TRUE(OpenForReading(abc, second));
   StartInput(*reader, second, false, stdout);
-  ASSERT_TRUE(ReadLine(*reader));
-  EXPECT_STREQ(reader->LineBuffer.data(), "abc");
+  EXPECT_STREQ(ReadLine(*reader), "abc");
   for (int again = 0; again < 3; ++again) {
-    EXPECT_FALSE(ReadLine(*reader));
-    EXPECT_STREQ(reader->LineBuffer.data(), "");
+    EXPECT_EQ(ReadLine(*reader), nullptr);
+    EXPECT_EQ(NextLine(*reader), nullptr);
   }
   CloseInput(second);
 
@@ -633,7 +669,7 @@ TEST(LineReader, StartInputForgetsThePreviousFile) {
   ASSERT_TRUE(OpenForReading(longer, third));
   StartInput(*reader, third, false, stdout);
   int lines = 0;
-  while (ReadLine(*reader) && lines < 100) ++lines;
+  while (ReadLine(*reader) != nullptr && lines < 100) ++lines;
   CloseInput(third);
   EXPECT_EQ(lines, 50);
 }

@@ -494,13 +494,14 @@ TEST(MatchEvent, CutLineNeverMatchesAFragmentEndingInALineFeed) {
       {{96, 8, 20, 10, 1, 0}, Call},
   };
   for (const auto& e : expected) {
-    ASSERT_TRUE(ReadLine(run->reader));
+    const char* line = ReadLine(run->reader);
+    ASSERT_NE(line, nullptr);
     IndexPatterns(run->tables, run->patternIndex);
-    ScanLogLine(*run, run->reader.LineBuffer.data());
+    ScanLogLine(*run, line);
     EXPECT_EQ(run->scan.LastStamp, e.last);
     EXPECT_EQ(run->account.OpenInterval.event, e.open);
   }
-  EXPECT_FALSE(ReadLine(run->reader));
+  EXPECT_EQ(ReadLine(run->reader), nullptr);
   CloseInput(file);
 }
 
