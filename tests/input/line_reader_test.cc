@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,29 @@
 #include "test_util.h"
 
 namespace quendrax {
+namespace {
+
+// The vector units by name: the name of a test's case and the one that a
+// skip and a parameter's printout give.
+struct UnitName {
+  const char* name;
+  const char* label;
+};
+constexpr UnitName UnitNames[] = {
+    {"Scalar", "the plain scan"},
+    {"Sse2", "SSE2"},
+    {"Avx2", "AVX2"},
+    {"Avx512", "AVX-512"},
+};
+
+const UnitName& NameOf(VectorUnit unit) {
+  return UnitNames[static_cast<size_t>(unit)];
+}
+
+}  // namespace
+
+void PrintTo(VectorUnit unit, std::ostream* out) { *out << NameOf(unit).label; }
+
 namespace {
 
 std::string Repeat(int count, char c) {
@@ -124,17 +148,37 @@ std::string ExpectedProgress(uint64_t length) {
   return text;
 }
 
-// The vector units this processor has, the plain scan first.
-std::vector<VectorUnit> UnitsHere() {
-  std::vector<VectorUnit> units = {VectorUnit::Scalar};
-  const VectorUnit best = DetectVectorUnit();
-  if (best >= VectorUnit::Sse2) units.push_back(VectorUnit::Sse2);
-  if (best >= VectorUnit::Avx2) units.push_back(VectorUnit::Avx2);
-  if (best >= VectorUnit::Avx512) units.push_back(VectorUnit::Avx512);
-  return units;
+// A test run once for every vector unit. A unit that this processor lacks
+// (or that the build holds no code for) is skipped, by name: a run shows
+// every unit it did not test.
+class EveryUnit : public testing::TestWithParam<VectorUnit> {
+ protected:
+  void SetUp() override {
+    if (GetParam() > DetectVectorUnit()) {
+      GTEST_SKIP() << NameOf(GetParam()).label
+                   << " not available on this processor";
+    }
+  }
+};
+
+class PrepareBlockByUnit : public EveryUnit {};
+class LineReaderByUnit : public EveryUnit {};
+
+std::string UnitCaseName(const testing::TestParamInfo<VectorUnit>& info) {
+  return NameOf(info.param).name;
 }
 
-TEST(PrepareBlock, EveryUnitStripsAndFindsLineFeedsAlike) {
+INSTANTIATE_TEST_SUITE_P(AllUnits, PrepareBlockByUnit,
+                         testing::Values(VectorUnit::Scalar, VectorUnit::Sse2,
+                                         VectorUnit::Avx2, VectorUnit::Avx512),
+                         UnitCaseName);
+INSTANTIATE_TEST_SUITE_P(AllUnits, LineReaderByUnit,
+                         testing::Values(VectorUnit::Scalar, VectorUnit::Sse2,
+                                         VectorUnit::Avx2, VectorUnit::Avx512),
+                         UnitCaseName);
+
+TEST_P(PrepareBlockByUnit, StripsAndFindsLineFeedsAsTheBytesGive) {
+  const VectorUnit unit = GetParam();
   struct Case {
     const char* name;
     std::string block;
@@ -239,23 +283,21 @@ TEST(PrepareBlock, EveryUnitStripsAndFindsLineFeedsAlike) {
        {3}},
   };
   for (const Case& c : cases) {
-    for (VectorUnit unit : UnitsHere()) {
-      // Whatever follows the block in the buffer must not count.
-      std::vector<char> buffer(BlockSize + ReadPadding, '\n');
-      std::copy(c.block.begin(), c.block.end(), buffer.begin());
-      LineEnds ends;
-      ends.fill(0xFFFF);
-      const int32_t kept = PrepareBlock(
-          unit, buffer.data(), static_cast<int32_t>(c.block.size()), ends);
-      EXPECT_EQ(std::string(buffer.data(), static_cast<size_t>(kept)), c.kept)
-          << c.name << ", unit " << int(unit);
-      // The list's closing 0 ends it; each end is one past a line feed.
-      std::vector<int32_t> found;
-      for (size_t i = 0; i < ends.size() && ends[i] != 0; ++i) {
-        found.push_back(ends[i] - 1);
-      }
-      EXPECT_EQ(found, c.feeds) << c.name << ", unit " << int(unit);
+    // Whatever follows the block in the buffer must not count.
+    std::vector<char> buffer(BlockSize + ReadPadding, '\n');
+    std::copy(c.block.begin(), c.block.end(), buffer.begin());
+    LineEnds ends;
+    ends.fill(0xFFFF);
+    const int32_t kept = PrepareBlock(
+        unit, buffer.data(), static_cast<int32_t>(c.block.size()), ends);
+    EXPECT_EQ(std::string(buffer.data(), static_cast<size_t>(kept)), c.kept)
+        << c.name;
+    // The list's closing 0 ends it; each end is one past a line feed.
+    std::vector<int32_t> found;
+    for (size_t i = 0; i < ends.size() && ends[i] != 0; ++i) {
+      found.push_back(ends[i] - 1);
     }
+    EXPECT_EQ(found, c.feeds) << c.name;
   }
 }
 
@@ -276,7 +318,7 @@ std::string ExpectedBlockProgress(const std::string& content) {
   return text;
 }
 
-TEST(LineReader, LargeReadsReportEachBlockAsItsOwnRead) {
+TEST_P(LineReaderByUnit, LargeReadsReportEachBlockAsItsOwnRead) {
   // Three and a half reads of 64 KiB. Blocks of nothing but CRs (or Ctrl-Z)
   // inside a read, as the first block of a read and as the last block of
   // the file; lines and a cut line across the edge of a read.
@@ -297,23 +339,20 @@ TEST(LineReader, LargeReadsReportEachBlockAsItsOwnRead) {
   }
   content.resize(content.size() / BlockSize * BlockSize + 100, 'e');
   content += Repeat(BlockSize, '\r');
-  for (VectorUnit unit : UnitsHere()) {
-    test::TempDir dir;
-    InputFile file;
-    ASSERT_TRUE(OpenForReading(dir.Write("large.log", content), file));
-    std::FILE* progress = std::tmpfile();
-    auto reader = std::make_unique<LineReader>();
-    StartInput(*reader, file, true, progress);
-    reader->unit = unit;
-    std::vector<std::string> lines;
-    while (const char* line = NextLine(*reader)) lines.emplace_back(line);
-    EXPECT_EQ(EndInput(*reader), 0);
-    CloseInput(file);
-    EXPECT_EQ(lines, ExpectedLines(content)) << "unit " << int(unit);
-    EXPECT_EQ(ReadBack(progress), ExpectedBlockProgress(content))
-        << "unit " << int(unit);
-    std::fclose(progress);
-  }
+  test::TempDir dir;
+  InputFile file;
+  ASSERT_TRUE(OpenForReading(dir.Write("large.log", content), file));
+  std::FILE* progress = test::TempStream();
+  auto reader = std::make_unique<LineReader>();
+  StartInput(*reader, file, true, progress);
+  reader->unit = GetParam();
+  std::vector<std::string> lines;
+  ForEachLine(*reader, [&](const char* line) { lines.emplace_back(line); });
+  EXPECT_EQ(EndInput(*reader), 0);
+  CloseInput(file);
+  EXPECT_EQ(lines, ExpectedLines(content));
+  EXPECT_EQ(ReadBack(progress), ExpectedBlockProgress(content));
+  std::fclose(progress);
 }
 
 TEST(LineReader, ALineInPlaceGivesBackTheByteUnderItsEnd) {
