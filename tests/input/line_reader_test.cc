@@ -266,6 +266,12 @@ TEST_P(PrepareBlockByUnit, StripsAndFindsLineFeedsAsTheBytesGive) {
        crEverywhereFeeds},
       {"the first CR after whole words", lateCr,
        Repeat(10, Repeat(31, 'p') + "\n") + "q\nr\n", lateCrFeeds},
+      // The output one byte behind from the first word on, and words with
+      // no CR after it, which must still move.
+      {"whole words after the first CR",
+       "a\r" + Repeat(3, Repeat(63, 'b') + "\n"),
+       "a" + Repeat(3, Repeat(63, 'b') + "\n"),
+       {64, 128, 192}},
       {"nothing but line feeds", Repeat(BlockSize, '\n'),
        Repeat(BlockSize, '\n'), everyByte},
       {"16 and 17 line feeds to a word", byTurns, byTurns, byTurnsFeeds},
