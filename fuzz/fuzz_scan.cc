@@ -9,10 +9,11 @@
 // written to a file and read through the real reader, line by line into
 // ScanLogLine, and closed with CloseInterval, as the driver does. Around every
 // line the target checks:
-//   - the reader hands out exactly the lines the bytes hold, whether in its
-//     block or in LineBuffer, and each 4096-byte block of the bytes is
-//     stripped and scanned by every vector unit of the processor exactly as
-//     by the plain scalar scan;
+//   - the reader, through ForEachLine as the driver reads, hands out exactly
+//     the lines the bytes hold, whether in its block or in LineBuffer, and
+//     none after the end; each 4096-byte block of the bytes is stripped and
+//     scanned by every vector unit of the processor exactly as by the plain
+//     scalar scan (the units it lacks are named on the first input);
 //   - a layout line is kept exactly when the plain reading of formats in
 //     layout_reference.h finds it well formed (the first eight of them);
 //   - a line that one of them reads (the first in order, a time-only one
@@ -41,7 +42,9 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -340,9 +343,21 @@ Run& ConfiguredRun() {
 
 // Every 4096-byte block of the log, stripped and scanned by each vector
 // unit this processor has, must give what the plain scalar scan gives: the
-// same kept bytes and the same line feeds.
+// same kept bytes and the same line ends. The units it lacks are named
+// once, so that a run never passes them over without a word.
 void CheckBlockScans(const uint8_t* data, size_t size) {
-  static const VectorUnit best = DetectVectorUnit();
+  static const VectorUnit best = [] {
+    const VectorUnit detected = DetectVectorUnit();
+    const char* const labels[] = {"the plain scan", "SSE2", "AVX2", "AVX-512"};
+    for (auto u = static_cast<size_t>(detected) + 1; u < std::size(labels);
+         ++u) {
+      std::fprintf(stderr,
+                   "fuzz_scan: %s not available on this processor, its block "
+                   "scan not checked\n",
+                   labels[u]);
+    }
+    return detected;
+  }();
   for (size_t from = 0; from < size; from += BlockSize) {
     const int32_t length =
         static_cast<int32_t>(std::min<size_t>(BlockSize, size - from));

@@ -68,7 +68,9 @@ struct LineReader {
   bool ShowProgress = false;         // print the percentage after each block
   std::FILE* progressOut = nullptr;  // where the percentage goes
   bool flushProgress = false;        // flush it (only on a terminal)
-  VectorUnit unit = VectorUnit::Scalar;  // set by StartInput; tests choose
+  // Test seam: the block scan's unit, the processor's best as StartInput
+  // sets it; a test may choose another after StartInput.
+  VectorUnit unit = VectorUnit::Scalar;
   // The current line: at most 127 characters and a terminating zero; what
   // follows the zero is of no meaning.
   std::array<char, MaxLineLength + 1 + LineSlack> LineBuffer{};
@@ -79,6 +81,12 @@ struct LineReader {
 };
 
 // Attaches `file`; the first request reads a block. Reads and prints nothing.
+// With `showProgress`, every 4096-byte block of the file that keeps a byte
+// once its CRs and Ctrl-Z are gone prints, when it is read, three
+// backspaces and the share of the file's bytes read so far (CRs included)
+// in whole percent, truncated, of at least two digits, then '%' ("\b\b\b07%")
+// to `progressOut`, flushed there when it is a terminal. A file whose length
+// reads as 0 (a pipe) shows 00 after every block.
 void StartInput(LineReader& reader, InputFile& file, bool showProgress,
                 std::FILE* progressOut);
 
