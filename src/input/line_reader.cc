@@ -129,10 +129,15 @@ bool NextBlock(LineReader& reader) {
 // the next entry lies after it.
 int32_t TakeNextFeed(LineReader& reader) {
   const int32_t end = *reader.cursor.end;
-  if (end == 0) return -1;  // the list's end
-  assert(reader.blockStart + end > Pos(reader));
-  ++reader.cursor.end;
-  return reader.blockStart + end - 1;
+  // The common case inside the test: written the other way round, GCC 12
+  // kept the cursor's saved byte on the stack in the driver's loop, 1 %
+  // slower on logs of short lines.
+  if (end != 0) {
+    assert(reader.blockStart + end > Pos(reader));
+    ++reader.cursor.end;
+    return reader.blockStart + end - 1;
+  }
+  return -1;  // the list's end
 }
 
 }  // namespace
