@@ -1,6 +1,6 @@
 # Chooses the file of the block scan's vector code: QUENDRAX_BLOCK_SCAN is
 # x86 for the processors whose SSE2, AVX2 and AVX-512 code
-# src/driver/block_scan_x86.cc holds, generic for every other one (and when
+# src/input/block_scan_x86.cc holds, generic for every other one (and when
 # QUENDRAX_PLAIN_BLOCK_SCAN asks for the plain code). Shared by the root and
 # fuzz/CMakeLists.txt.
 string(TOLOWER "${CMAKE_SYSTEM_PROCESSOR}" QUENDRAX_PROCESSOR)

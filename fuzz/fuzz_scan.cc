@@ -9,10 +9,11 @@
 // written to a file and read through the real reader, line by line into
 // ScanLogLine, and closed with CloseInterval, as the driver does. Around every
 // line the target checks:
-//   - the reader hands out exactly the lines the bytes hold, whether in its
-//     block or in LineBuffer, and each 4096-byte block of the bytes is
-//     stripped and scanned by every vector unit of the processor exactly as
-//     by the plain scalar scan;
+//   - the reader, through ForEachLine as the driver reads, hands out exactly
+//     the lines the bytes hold, whether in its block or in LineBuffer, and
+//     none after the end; each 4096-byte block of the bytes is stripped and
+//     scanned by every vector unit of the processor exactly as by the plain
+//     scalar scan (the units it lacks are named on the first input);
 //   - a layout line is kept exactly when the plain reading of formats in
 //     layout_reference.h finds it well formed (the first eight of them);
 //   - a line that one of them reads (the first in order, a time-only one
@@ -41,7 +42,9 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,9 +55,9 @@
 #include "common/calendar.h"
 #include "config/load_config.h"
 #include "driver/driver.h"
-#include "driver/line_reader.h"
 #include "driver/run.h"
 #include "fuzz_util.h"
+#include "input/line_reader.h"
 #include "layout_reference.h"
 #include "platform/file.h"
 #include "scan/match_event.h"
@@ -340,9 +343,21 @@ Run& ConfiguredRun() {
 
 // Every 4096-byte block of the log, stripped and scanned by each vector
 // unit this processor has, must give what the plain scalar scan gives: the
-// same kept bytes and the same line feeds.
+// same kept bytes and the same line ends. The units it lacks are named
+// once, so that a run never passes them over without a word.
 void CheckBlockScans(const uint8_t* data, size_t size) {
-  static const VectorUnit best = DetectVectorUnit();
+  static const VectorUnit best = [] {
+    const VectorUnit detected = DetectVectorUnit();
+    const char* const labels[] = {"the plain scan", "SSE2", "AVX2", "AVX-512"};
+    for (auto u = static_cast<size_t>(detected) + 1; u < std::size(labels);
+         ++u) {
+      std::fprintf(stderr,
+                   "fuzz_scan: %s not available on this processor, its block "
+                   "scan not checked\n",
+                   labels[u]);
+    }
+    return detected;
+  }();
   for (size_t from = 0; from < size; from += BlockSize) {
     const int32_t length =
         static_cast<int32_t>(std::min<size_t>(BlockSize, size - from));
@@ -559,7 +574,7 @@ void ScanOneLog(Run& run, AllSlots& model, const Formats& formats,
 
   size_t index = 0;
   // As the driver reads: a line in the reader's block or in LineBuffer.
-  while (const char* line = NextLine(run.reader)) {
+  ForEachLine(run.reader, [&](const char* line) {
     FUZZ_CHECK(index < lines.size(), "the reader gave an extra line");
     const std::string& expected = lines[index++];
     FUZZ_CHECK(std::memcmp(line, expected.data(), expected.size()) == 0 &&
@@ -637,7 +652,7 @@ void ScanOneLog(Run& run, AllSlots& model, const Formats& formats,
       if (open.event != NoEvent) {
         FUZZ_CHECK(now.start == open.start, "interval start moved");
       }
-      continue;
+      return;
     }
     FUZZ_CHECK(now.event >= 0 && now.event < run.tables.EventCount,
                "open event %d", now.event);
@@ -652,11 +667,11 @@ void ScanOneLog(Run& run, AllSlots& model, const Formats& formats,
       CheckCredit(run, model, open.event,
                   ExpectedCredit(open.start, last, limit), "change of event");
     }
-  }
+  });
   FUZZ_CHECK(index == lines.size(), "the reader lost lines: %zu of %zu", index,
              lines.size());
-  FUZZ_CHECK(run.reader.LineBuffer[0] == '\0', "stale text after the end");
-  FUZZ_CHECK(NextLine(run.reader) == nullptr, "a line after the end");
+  FUZZ_CHECK(NextLine(run.reader) == nullptr && ReadLine(run.reader) == nullptr,
+             "a line after the end");
 
   const Interval open = run.account.OpenInterval;
   if (open.event != NoEvent) CloseInterval(run.account, run.scan.LastStamp);

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "config/event_tables.h"
-#include "driver/line_reader.h"
+#include "input/line_reader.h"
 
 namespace quendrax::fuzz {
 

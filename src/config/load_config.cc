@@ -16,7 +16,7 @@
 #include "common/numbers.h"
 #include "config/layout.h"
 #include "config/match_rule.h"
-#include "driver/line_reader.h"
+#include "input/line_reader.h"
 #include "platform/file.h"
 
 namespace quendrax {
@@ -328,8 +328,8 @@ ExitCode LoadConfig(const std::string& path, LineReader& reader,
   }
   StartInput(reader, file, /*showProgress=*/false, out);
   ExitCode result = ExitCode::Ok;
-  while (ReadLine(reader)) {
-    ConfigStep step = HandleConfigLine(tables, out, reader.LineBuffer.data());
+  while (const char* line = ReadLine(reader)) {
+    ConfigStep step = HandleConfigLine(tables, out, line);
     if (step == ConfigStep::Stop) break;
     if (step == ConfigStep::OutOfMemory) {
       result = ExitCode::OutOfMemory;

@@ -16,7 +16,7 @@
 
 #include "common/exit_code.h"
 #include "config/event_tables.h"
-#include "driver/line_reader.h"
+#include "input/line_reader.h"
 
 namespace quendrax {
 

@@ -199,27 +199,22 @@ void PrintTraceLine(const Run& run, const char* name, uint64_t lineNumber,
   if (lineMode) StartLogFile(account);
   if (settings.Trace) {
     uint64_t lineNumber = 0;
-    while (ReadLine(run.reader)) {
+    while (const char* line = ReadLine(run.reader)) {
       const int32_t openBefore = account.OpenInterval.event;
-      run.scan.Detail.taken = false;
-      ScanLogLine(run.scan, account, rules, run.reader.LineBuffer.data());
+      run.scan.Detail = LineDetail{};
+      ScanLogLine(run.scan, account, rules, line);
       if (lineMode) noteDated();
       PrintTraceLine(run, name, ++lineNumber, run.scan.LastLine, openBefore);
     }
   } else if (lineMode) {
-    LineCursor cursor = run.reader.cursor;
-    while (const char* line = NextLine(run.reader, cursor)) {
+    ForEachLine(run.reader, [&](const char* line) {
       ScanLogLine(run.scan, account, rules, line);
       noteDated();
-    }
-    run.reader.cursor = cursor;
+    });
   } else {
-    // The cursor in a local, held in registers across the scan of a line.
-    LineCursor cursor = run.reader.cursor;
-    while (const char* line = NextLine(run.reader, cursor)) {
+    ForEachLine(run.reader, [&](const char* line) {
       ScanLogLine(run.scan, account, rules, line);
-    }
-    run.reader.cursor = cursor;
+    });
   }
   // A read that failed part-way ends the log there: what was read counts.
   if (lineMode) {

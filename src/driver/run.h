@@ -13,7 +13,7 @@
 #include "common/exit_code.h"
 #include "common/settings.h"
 #include "config/event_tables.h"
-#include "driver/line_reader.h"
+#include "input/line_reader.h"
 #include "platform/clock.h"
 #include "report/report_files.h"
 #include "scan/pattern_index.h"

@@ -13,8 +13,8 @@
 #include "common/derive_path.h"
 #include "config/load_config.h"
 #include "driver/driver.h"
-#include "driver/line_reader.h"
 #include "driver/run.h"
+#include "input/line_reader.h"
 #include "platform/file.h"
 #include "scan/pattern_index.h"
 #include "scan/scan_line.h"
@@ -104,9 +104,8 @@ TEST(ScanE2e, CountersOfTwoLogsReadPhaseByPhase) {
     InputFile file;
     ASSERT_TRUE(OpenForReading(path, file)) << path;
     StartInput(run.reader, file, false, run.out);
-    while (ReadLine(run.reader)) {
-      ScanLogLine(run.scan, run.account, ScanRulesOf(run),
-                  run.reader.LineBuffer.data());
+    while (const char* line = ReadLine(run.reader)) {
+      ScanLogLine(run.scan, run.account, ScanRulesOf(run), line);
     }
     if (run.account.OpenInterval.event != NoEvent)
       CloseInterval(run.account, run.scan.LastStamp);

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "account/interval.h"
-#include "driver/line_reader.h"
 #include "driver/run.h"
+#include "input/line_reader.h"
 #include "platform/file.h"
 #include "scan/pattern_index.h"
 #include "scan/scan_line.h"
@@ -495,14 +495,14 @@ TEST(MatchEvent, CutLineNeverMatchesAFragmentEndingInALineFeed) {
       {{96, 8, 20, 10, 1, 0}, Call},
   };
   for (const auto& e : expected) {
-    ASSERT_TRUE(ReadLine(run->reader));
+    const char* line = ReadLine(run->reader);
+    ASSERT_NE(line, nullptr);
     test::ReadyToScan(*run);
-    ScanLogLine(run->scan, run->account, ScanRulesOf(*run),
-                run->reader.LineBuffer.data());
+    ScanLogLine(run->scan, run->account, ScanRulesOf(*run), line);
     EXPECT_EQ(run->scan.LastStamp, e.last);
     EXPECT_EQ(run->account.OpenInterval.event, e.open);
   }
-  EXPECT_FALSE(ReadLine(run->reader));
+  EXPECT_EQ(ReadLine(run->reader), nullptr);
   CloseInput(file);
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/line_reader.h"
+#include "input/line_reader.h"
 
 namespace quendrax {
 

@@ -2,7 +2,7 @@
 // removed wherever they stand, the end reported once and for good, and the
 // percentage printed after every block that delivered something.
 
-#include "driver/line_reader.h"
+#include "input/line_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,29 @@
 #include "test_util.h"
 
 namespace quendrax {
+namespace {
+
+// The vector units by name: the name of a test's case and the one that a
+// skip and a parameter's printout give.
+struct UnitName {
+  const char* name;
+  const char* label;
+};
+constexpr UnitName UnitNames[] = {
+    {"Scalar", "the plain scan"},
+    {"Sse2", "SSE2"},
+    {"Avx2", "AVX2"},
+    {"Avx512", "AVX-512"},
+};
+
+const UnitName& NameOf(VectorUnit unit) {
+  return UnitNames[static_cast<size_t>(unit)];
+}
+
+}  // namespace
+
+void PrintTo(VectorUnit unit, std::ostream* out) { *out << NameOf(unit).label; }
+
 namespace {
 
 std::string Repeat(int count, char c) {
@@ -36,7 +60,7 @@ std::string Repeat(int count, const std::string& piece) {
 struct Reading {
   std::vector<std::string> lines;  // each up to its terminating zero
   std::string progress;            // what was printed for the percentage
-  bool endIsFinal = false;         // after the end: false, an empty line, -1
+  bool endIsFinal = false;         // after the end: no line, again and again
   int readError = 0;               // what EndInput gave
 };
 
@@ -59,13 +83,15 @@ Reading ReadOpened(InputFile& file, bool showProgress,
   StartInput(*reader, file, showProgress, progress);
   reader->readsBeforeFailure = readsBeforeFailure;
   // Bounded, so that a reader that never ends fails instead of hanging.
-  for (int n = 0; n < 1000000 && ReadLine(*reader); ++n) {
-    result.lines.emplace_back(reader->LineBuffer.data());
+  for (int n = 0; n < 1000000; ++n) {
+    const char* line = ReadLine(*reader);
+    if (line == nullptr) break;
+    result.lines.emplace_back(line);
   }
-  bool settled = reader->LineBuffer[0] == '\0';
+  bool settled = true;
   for (int again = 0; again < 3; ++again) {
-    settled = settled && !ReadLine(*reader) && reader->LineBuffer[0] == '\0' &&
-              NextByte(*reader) == -1;
+    settled =
+        settled && ReadLine(*reader) == nullptr && NextLine(*reader) == nullptr;
   }
   result.endIsFinal = settled;
   result.readError = EndInput(*reader);
@@ -122,17 +148,37 @@ std::string ExpectedProgress(uint64_t length) {
   return text;
 }
 
-// The vector units this processor has, the plain scan first.
-std::vector<VectorUnit> UnitsHere() {
-  std::vector<VectorUnit> units = {VectorUnit::Scalar};
-  const VectorUnit best = DetectVectorUnit();
-  if (best >= VectorUnit::Sse2) units.push_back(VectorUnit::Sse2);
-  if (best >= VectorUnit::Avx2) units.push_back(VectorUnit::Avx2);
-  if (best >= VectorUnit::Avx512) units.push_back(VectorUnit::Avx512);
-  return units;
+// A test run once for every vector unit. A unit that this processor lacks
+// (or that the build holds no code for) is skipped, by name: a run shows
+// every unit it did not test.
+class EveryUnit : public testing::TestWithParam<VectorUnit> {
+ protected:
+  void SetUp() override {
+    if (GetParam() > DetectVectorUnit()) {
+      GTEST_SKIP() << NameOf(GetParam()).label
+                   << " not available on this processor";
+    }
+  }
+};
+
+class PrepareBlockByUnit : public EveryUnit {};
+class LineReaderByUnit : public EveryUnit {};
+
+std::string UnitCaseName(const testing::TestParamInfo<VectorUnit>& info) {
+  return NameOf(info.param).name;
 }
 
-TEST(PrepareBlock, EveryUnitStripsAndFindsLineFeedsAlike) {
+INSTANTIATE_TEST_SUITE_P(AllUnits, PrepareBlockByUnit,
+                         testing::Values(VectorUnit::Scalar, VectorUnit::Sse2,
+                                         VectorUnit::Avx2, VectorUnit::Avx512),
+                         UnitCaseName);
+INSTANTIATE_TEST_SUITE_P(AllUnits, LineReaderByUnit,
+                         testing::Values(VectorUnit::Scalar, VectorUnit::Sse2,
+                                         VectorUnit::Avx2, VectorUnit::Avx512),
+                         UnitCaseName);
+
+TEST_P(PrepareBlockByUnit, StripsAndFindsLineFeedsAsTheBytesGive) {
+  const VectorUnit unit = GetParam();
   struct Case {
     const char* name;
     std::string block;
@@ -220,6 +266,12 @@ TEST(PrepareBlock, EveryUnitStripsAndFindsLineFeedsAlike) {
        crEverywhereFeeds},
       {"the first CR after whole words", lateCr,
        Repeat(10, Repeat(31, 'p') + "\n") + "q\nr\n", lateCrFeeds},
+      // The output one byte behind from the first word on, and words with
+      // no CR after it, which must still move.
+      {"whole words after the first CR",
+       "a\r" + Repeat(3, Repeat(63, 'b') + "\n"),
+       "a" + Repeat(3, Repeat(63, 'b') + "\n"),
+       {64, 128, 192}},
       {"nothing but line feeds", Repeat(BlockSize, '\n'),
        Repeat(BlockSize, '\n'), everyByte},
       {"16 and 17 line feeds to a word", byTurns, byTurns, byTurnsFeeds},
@@ -237,23 +289,21 @@ TEST(PrepareBlock, EveryUnitStripsAndFindsLineFeedsAlike) {
        {3}},
   };
   for (const Case& c : cases) {
-    for (VectorUnit unit : UnitsHere()) {
-      // Whatever follows the block in the buffer must not count.
-      std::vector<char> buffer(BlockSize + ReadPadding, '\n');
-      std::copy(c.block.begin(), c.block.end(), buffer.begin());
-      LineEnds ends;
-      ends.fill(0xFFFF);
-      const int32_t kept = PrepareBlock(
-          unit, buffer.data(), static_cast<int32_t>(c.block.size()), ends);
-      EXPECT_EQ(std::string(buffer.data(), static_cast<size_t>(kept)), c.kept)
-          << c.name << ", unit " << int(unit);
-      // The list's closing 0 ends it; each end is one past a line feed.
-      std::vector<int32_t> found;
-      for (size_t i = 0; i < ends.size() && ends[i] != 0; ++i) {
-        found.push_back(ends[i] - 1);
-      }
-      EXPECT_EQ(found, c.feeds) << c.name << ", unit " << int(unit);
+    // Whatever follows the block in the buffer must not count.
+    std::vector<char> buffer(BlockSize + ReadPadding, '\n');
+    std::copy(c.block.begin(), c.block.end(), buffer.begin());
+    LineEnds ends;
+    ends.fill(0xFFFF);
+    const int32_t kept = PrepareBlock(
+        unit, buffer.data(), static_cast<int32_t>(c.block.size()), ends);
+    EXPECT_EQ(std::string(buffer.data(), static_cast<size_t>(kept)), c.kept)
+        << c.name;
+    // The list's closing 0 ends it; each end is one past a line feed.
+    std::vector<int32_t> found;
+    for (size_t i = 0; i < ends.size() && ends[i] != 0; ++i) {
+      found.push_back(ends[i] - 1);
     }
+    EXPECT_EQ(found, c.feeds) << c.name;
   }
 }
 
@@ -274,7 +324,7 @@ std::string ExpectedBlockProgress(const std::string& content) {
   return text;
 }
 
-TEST(LineReader, LargeReadsReportEachBlockAsItsOwnRead) {
+TEST_P(LineReaderByUnit, LargeReadsReportEachBlockAsItsOwnRead) {
   // Three and a half reads of 64 KiB. Blocks of nothing but CRs (or Ctrl-Z)
   // inside a read, as the first block of a read and as the last block of
   // the file; lines and a cut line across the edge of a read.
@@ -295,48 +345,82 @@ TEST(LineReader, LargeReadsReportEachBlockAsItsOwnRead) {
   }
   content.resize(content.size() / BlockSize * BlockSize + 100, 'e');
   content += Repeat(BlockSize, '\r');
-  for (VectorUnit unit : UnitsHere()) {
-    test::TempDir dir;
-    InputFile file;
-    ASSERT_TRUE(OpenForReading(dir.Write("large.log", content), file));
-    std::FILE* progress = std::tmpfile();
-    auto reader = std::make_unique<LineReader>();
-    StartInput(*reader, file, true, progress);
-    reader->unit = unit;
-    std::vector<std::string> lines;
-    while (const char* line = NextLine(*reader)) lines.emplace_back(line);
-    EXPECT_EQ(EndInput(*reader), 0);
-    CloseInput(file);
-    EXPECT_EQ(lines, ExpectedLines(content)) << "unit " << int(unit);
-    EXPECT_EQ(ReadBack(progress), ExpectedBlockProgress(content))
-        << "unit " << int(unit);
-    std::fclose(progress);
-  }
+  test::TempDir dir;
+  InputFile file;
+  ASSERT_TRUE(OpenForReading(dir.Write("large.log", content), file));
+  std::FILE* progress = test::TempStream();
+  auto reader = std::make_unique<LineReader>();
+  StartInput(*reader, file, true, progress);
+  reader->unit = GetParam();
+  std::vector<std::string> lines;
+  ForEachLine(*reader, [&](const char* line) { lines.emplace_back(line); });
+  EXPECT_EQ(EndInput(*reader), 0);
+  CloseInput(file);
+  EXPECT_EQ(lines, ExpectedLines(content));
+  EXPECT_EQ(ReadBack(progress), ExpectedBlockProgress(content));
+  std::fclose(progress);
 }
 
 TEST(LineReader, ALineInPlaceGivesBackTheByteUnderItsEnd) {
   // "ab\n" is handed out in the block, ended by a zero over the 'c'; the
-  // next request must see the 'c' again, whether by byte or by line.
+  // next request must see the 'c' again, whichever operation makes it.
   test::TempDir dir;
   InputFile file;
-  ASSERT_TRUE(OpenForReading(dir.Write("bytes", "ab\ncd\nef\ngh"), file));
+  ASSERT_TRUE(OpenForReading(dir.Write("bytes", "ab\ncd\nef\ngh\nij"), file));
   auto reader = std::make_unique<LineReader>();
   StartInput(*reader, file, false, stdout);
-  const char* line = NextLine(*reader);
-  ASSERT_NE(line, nullptr);
-  EXPECT_STREQ(line, "ab\n");
-  EXPECT_EQ(NextByte(*reader), 'c');
-  line = NextLine(*reader);
-  ASSERT_NE(line, nullptr);
-  EXPECT_STREQ(line, "d\n");
-  ASSERT_TRUE(ReadLine(*reader));
-  EXPECT_STREQ(reader->LineBuffer.data(), "ef\n");
-  line = NextLine(*reader);
-  ASSERT_NE(line, nullptr);
-  EXPECT_STREQ(line, "gh");
+  EXPECT_STREQ(NextLine(*reader), "ab\n");
+  EXPECT_STREQ(ReadLine(*reader), "cd\n");
+  EXPECT_STREQ(NextLine(*reader), "ef\n");
+  std::vector<std::string> rest;
+  ForEachLine(*reader, [&](const char* line) { rest.emplace_back(line); });
+  EXPECT_EQ(rest, (std::vector<std::string>{"gh\n", "ij"}));
   EXPECT_EQ(NextLine(*reader), nullptr);
   EXPECT_EQ(EndInput(*reader), 0);
   CloseInput(file);
+}
+
+TEST(LineReader, NextLineReadLineAndForEachLineTakeTurns) {
+  // Lines of every length up to past the cut, some CR LF, some with a
+  // Ctrl-Z, over four reads of 64 KiB: lines in place, in LineBuffer and
+  // across blocks and reads. The first lines are taken by turns as a case
+  // says ('N' NextLine, 'R' ReadLine), and ForEachLine takes the rest.
+  std::string content;
+  for (int i = 0; content.size() < 3 * LargeReadSize + 1000; ++i) {
+    std::string line = Repeat(i * 37 % 140, static_cast<char>('a' + i % 26));
+    if (i % 11 == 5 && line.size() > 4) line[line.size() / 2] = '\x1a';
+    content += line + (i % 3 == 0 ? "\r\n" : "\n");
+  }
+  content += "last";
+  const std::vector<std::string> expected = ExpectedLines(content);
+  struct Case {
+    const char* turns;
+    size_t byTurns;  // lines taken by turns before ForEachLine
+  };
+  const Case cases[] = {
+      {"", 0},   {"N", 1},      {"R", 1},
+      {"NR", 7}, {"NNR", 1000}, {"RRN", expected.size()},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    InputFile file;
+    ASSERT_TRUE(OpenForReading(dir.Write("turns.log", content), file));
+    auto reader = std::make_unique<LineReader>();
+    StartInput(*reader, file, false, stdout);
+    std::vector<std::string> lines;
+    const size_t turnCount = std::strlen(c.turns);
+    for (size_t n = 0; n < c.byTurns; ++n) {
+      const char* line =
+          c.turns[n % turnCount] == 'N' ? NextLine(*reader) : ReadLine(*reader);
+      if (line == nullptr) break;
+      lines.emplace_back(line);
+    }
+    ForEachLine(*reader, [&](const char* line) { lines.emplace_back(line); });
+    EXPECT_EQ(NextLine(*reader), nullptr) << c.turns;
+    EXPECT_EQ(EndInput(*reader), 0) << c.turns;
+    CloseInput(file);
+    EXPECT_EQ(lines, expected) << c.turns;
+  }
 }
 
 TEST(LineReader, DeliversLinesCutAndCleanedAsTheBytesGive) {
@@ -575,32 +659,30 @@ TEST(LineReader, AFailedReadEndsTheInputWithNothingStale) {
   EXPECT_EQ(ReadContent("abc\n", true).readError, 0);
 }
 
-TEST(LineReader, NextByteGivesUnsignedBytesThenTheEnd) {
-  test::TempDir dir;
-  InputFile file;
-  ASSERT_TRUE(OpenForReading(
-      dir.Write("bytes", std::string("\xff\x80\0\r\x1a\n", 6)), file));
-  auto reader = std::make_unique<LineReader>();
-  StartInput(*reader, file, false, stdout);
-  std::vector<int32_t> got;
-  for (int i = 0; i < 7; ++i) got.push_back(NextByte(*reader));
-  CloseInput(file);
-  EXPECT_EQ(got, (std::vector<int32_t>{255, 128, 0, 10, -1, -1, -1}));
-}
-
-TEST(LineReader, NulIsStoredLikeAnyOtherByte) {
-  test::TempDir dir;
-  InputFile file;
-  ASSERT_TRUE(
-      OpenForReading(dir.Write("zero.txt", std::string("a\0b\nc\n", 6)), file));
-  auto reader = std::make_unique<LineReader>();
-  StartInput(*reader, file, false, stdout);
-  ASSERT_TRUE(ReadLine(*reader));
-  EXPECT_EQ(std::memcmp(reader->LineBuffer.data(), "a\0b\n", 5), 0);
-  ASSERT_TRUE(ReadLine(*reader));
-  EXPECT_STREQ(reader->LineBuffer.data(), "c\n");
-  EXPECT_FALSE(ReadLine(*reader));
-  CloseInput(file);
+TEST(LineReader, NulAndBytesAbove0x7FAreStoredLikeAnyOtherByte) {
+  // A zero byte ends a line for C string functions, not for the reader:
+  // the line holds it, whether handed out in place or in LineBuffer.
+  const std::string content("a\0b\n\xff\x80\0\r\x1a\nc\n", 12);
+  const std::string first("a\0b\n", 4);
+  const std::string second("\xff\x80\0\n", 4);
+  for (const bool copied : {false, true}) {
+    test::TempDir dir;
+    InputFile file;
+    ASSERT_TRUE(OpenForReading(dir.Write("zero.txt", content), file));
+    auto reader = std::make_unique<LineReader>();
+    StartInput(*reader, file, false, stdout);
+    auto next = [&] { return copied ? ReadLine(*reader) : NextLine(*reader); };
+    const char* line = next();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(std::string(line, first.size() + 1), first + '\0') << copied;
+    line = next();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(std::string(line, second.size() + 1), second + '\0') << copied;
+    EXPECT_STREQ(next(), "c\n") << copied;
+    EXPECT_EQ(next(), nullptr) << copied;
+    EXPECT_EQ(EndInput(*reader), 0);
+    CloseInput(file);
+  }
 }
 
 TEST(LineReader, StartInputForgetsThePreviousFile) {
@@ -614,17 +696,16 @@ TEST(LineReader, StartInputForgetsThePreviousFile) {
   InputFile first;
   ASSERT_TRUE(OpenForReading(longer, first));
   StartInput(*reader, first, false, stdout);
-  ASSERT_TRUE(ReadLine(*reader));
+  ASSERT_NE(ReadLine(*reader), nullptr);
   CloseInput(first);
 
   InputFile second;
   ASSERT_TRUE(OpenForReading(abc, second));
   StartInput(*reader, second, false, stdout);
-  ASSERT_TRUE(ReadLine(*reader));
-  EXPECT_STREQ(reader->LineBuffer.data(), "abc");
+  EXPECT_STREQ(ReadLine(*reader), "abc");
   for (int again = 0; again < 3; ++again) {
-    EXPECT_FALSE(ReadLine(*reader));
-    EXPECT_STREQ(reader->LineBuffer.data(), "");
+    EXPECT_EQ(ReadLine(*reader), nullptr);
+    EXPECT_EQ(NextLine(*reader), nullptr);
   }
   CloseInput(second);
 
@@ -633,7 +714,7 @@ TEST(LineReader, StartInputForgetsThePreviousFile) {
   ASSERT_TRUE(OpenForReading(longer, third));
   StartInput(*reader, third, false, stdout);
   int lines = 0;
-  while (ReadLine(*reader) && lines < 100) ++lines;
+  while (ReadLine(*reader) != nullptr && lines < 100) ++lines;
   CloseInput(third);
   EXPECT_EQ(lines, 50);
 }

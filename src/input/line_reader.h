@@ -1,10 +1,13 @@
 // The buffered line reader through which every text file is read: blocks of
 // 4096 bytes, carriage returns and Ctrl-Z removed, lines of at most 127
-// characters assembled in LineBuffer, and, for logs, a progress percentage
-// on the console after every block.
+// characters, and, for logs, a progress percentage on the console after
+// every block. Callers use only the operations below; the fields of
+// LineReader are the reader's own, but for the two that tests set (`unit`
+// and `readsBeforeFailure`).
 //
 //   StartInput(reader, file, /*showProgress=*/true, stdout);
-//   while (const char* line = NextLine(reader)) ScanLogLine(run, line);
+//   ForEachLine(reader, [&](const char* line) { Handle(line); });
+//   const int error = EndInput(reader);  // then close the file
 #pragma once
 
 #include <array>
@@ -12,11 +15,11 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "input/block_scan.h"
 #include "platform/file.h"
 
 namespace quendrax {
 
-inline constexpr int32_t BlockSize = 4096;
 inline constexpr int32_t MaxLineLength = 127;  // characters kept of a line
 // Spare bytes after LineBuffer's 128 (and after a line's zero wherever it
 // lies), so that the matcher can compare the rest of a fragment from any
@@ -28,21 +31,6 @@ inline constexpr int32_t LargeReadSize = 16 * BlockSize;
 // Bytes after the read buffer: a line's terminator, its spare bytes, and the
 // whole 64-byte words that the block scan loads past a block's end.
 inline constexpr int32_t ReadPadding = 64;
-
-// How a block is scanned for line feeds, carriage returns and Ctrl-Z: the
-// results are the same, only the speed differs. Avx512 needs AVX-512 BW and
-// VBMI2 (the byte compress).
-enum class VectorUnit : uint8_t { Scalar, Sse2, Avx2, Avx512 };
-
-// The best unit this processor has.
-VectorUnit DetectVectorUnit();
-
-// The ends of a block's lines: for each line feed, its offset plus one from
-// the block's start, in order, then a 0 that ends the list (no line ends
-// at the block's start). Spare entries after it take the whole vectors and
-// groups that the listing writes past the count.
-inline constexpr int32_t LineEndSpare = 64;
-using LineEnds = std::array<uint16_t, BlockSize + LineEndSpare>;
 
 // Where the next line begins: what NextLine's common case reads and moves.
 // A line in place ends where the next one begins, and its terminating zero
@@ -80,7 +68,9 @@ struct LineReader {
   bool ShowProgress = false;         // print the percentage after each block
   std::FILE* progressOut = nullptr;  // where the percentage goes
   bool flushProgress = false;        // flush it (only on a terminal)
-  VectorUnit unit = VectorUnit::Scalar;  // set by StartInput; tests choose
+  // Test seam: the block scan's unit, the processor's best as StartInput
+  // sets it; a test may choose another after StartInput.
+  VectorUnit unit = VectorUnit::Scalar;
   // The current line: at most 127 characters and a terminating zero; what
   // follows the zero is of no meaning.
   std::array<char, MaxLineLength + 1 + LineSlack> LineBuffer{};
@@ -91,6 +81,12 @@ struct LineReader {
 };
 
 // Attaches `file`; the first request reads a block. Reads and prints nothing.
+// With `showProgress`, every 4096-byte block of the file that keeps a byte
+// once its CRs and Ctrl-Z are gone prints, when it is read, three
+// backspaces and the share of the file's bytes read so far (CRs included)
+// in whole percent, truncated, of at least two digits, then '%' ("\b\b\b07%")
+// to `progressOut`, flushed there when it is a terminal. A file whose length
+// reads as 0 (a pipe) shows 00 after every block.
 void StartInput(LineReader& reader, InputFile& file, bool showProgress,
                 std::FILE* progressOut);
 
@@ -103,49 +99,46 @@ int EndInput(LineReader& reader);
 // stream is a terminal; writes nothing otherwise.
 void FlushProgress(LineReader& reader);
 
-// The next byte, 0..255, or -1 at the end of the input.
-int32_t NextByte(LineReader& reader);
-
 // The next line, zero-terminated: up to and including its line feed, cut to
 // 127 characters (the rest of a long line is read and dropped). A last line
 // without a line feed is a line too. It lies in LineBuffer or, when it lies
 // wholly inside one block, in the block itself; either way at least
-// LineSlack readable bytes follow its terminating zero. It stays valid until
-// the next call on the reader, which must not be written to. nullptr, with
-// LineBuffer empty, when the input had no characters left (or a read
-// failed).
+// LineSlack readable bytes follow its terminating zero, whatever they hold.
+// It stays valid until the next call on the reader, and must not be written
+// to. nullptr when the input has no characters left (or a read failed), and
+// again on every later call until the next StartInput.
 inline const char* NextLine(LineReader& reader);
 
-// NextLine with the reader's cursor in `cursor`, a copy of reader.cursor
-// that the loop reading a log holds in a local, so that the compiler keeps
-// it in registers across the loop's body instead of loading and storing
-// the reader's fields once per line. Between taking the copy and storing it
-// back into reader.cursor, no other call may be made on the reader.
+// Hands every line that is left, as NextLine gives them, to `use` in order
+// (called as use(line) with a const char*), up to the end of the input. A
+// line stays valid while `use` runs, and `use` makes no call on the reader.
+// The loop over a log's lines: it holds the reader's cursor in a local, so
+// that the compiler keeps it in registers across `use` (a lambda, compiled
+// into the loop) instead of loading and storing the reader's fields once
+// per line.
+template <typename Use>
+inline void ForEachLine(LineReader& reader, Use&& use);
+
+// The next line as NextLine gives it, but always in LineBuffer: copied
+// there when it lay in the block, with the same spare bytes after it.
+// nullptr as NextLine.
+const char* ReadLine(LineReader& reader);
+
+// ForEachLine's step: NextLine with the reader's cursor in `cursor`, the
+// loop's local copy of reader.cursor, which the slow path stores back and
+// reloads around its call.
 inline const char* NextLine(LineReader& reader, LineCursor& cursor);
 
 // NextLine for every line but the common one (see NextLine below), on
 // reader.cursor.
 const char* NextLineSlow(LineReader& reader);
 
-// Reads the next line into LineBuffer, as NextLine finds it. False, with
-// LineBuffer empty, when the input had no characters left (or a read
-// failed).
-bool ReadLine(LineReader& reader);
-
-// The block scan on its own, for tests: strips carriage returns and Ctrl-Z
-// from the `size` bytes at `data` (0..4096, followed by bytes up to the next
-// multiple of 64 that it may read and, past the kept ones, overwrite), lists
-// the ends of the lines that remain in `ends` (see LineEnds), and returns
-// the count of bytes kept.
-int32_t PrepareBlock(VectorUnit unit, char* data, int32_t size, LineEnds& ends);
-
 // Nearly every line is a whole line of the current block of at most 127
 // characters that ends at the next entry of its list: it is handed out in
 // place in a few instructions, inline in the caller's loop, as it is taken
-// once per line of every log. Everything else (NextByte having moved past
-// the entry, a cut line, a line across blocks, the block's or the input's
-// end, where the list's closing 0 makes the length test fail) goes to
-// NextLineSlow.
+// once per line of every log. Everything else (a cut line, a line across
+// blocks, the block's or the input's end, where the list's closing 0 makes
+// the length test fail) goes to NextLineSlow.
 inline const char* NextLine(LineReader& reader, LineCursor& cursor) {
   char* start = cursor.next;
   *start = cursor.saved;
@@ -167,6 +160,13 @@ inline const char* NextLine(LineReader& reader, LineCursor& cursor) {
 
 inline const char* NextLine(LineReader& reader) {
   return NextLine(reader, reader.cursor);
+}
+
+template <typename Use>
+inline void ForEachLine(LineReader& reader, Use&& use) {
+  LineCursor cursor = reader.cursor;
+  while (const char* line = NextLine(reader, cursor)) use(line);
+  reader.cursor = cursor;
 }
 
 }  // namespace quendrax

@@ -1,19 +1,21 @@
-// The three steps of the block scan that vector units speed up: finding the
-// line feeds and the bytes to strip (CR, Ctrl-Z), compacting a block without
-// the latter, and listing the line ends. Each takes the unit to use; the
-// results are the same for every unit. The build chooses one of two files
-// for the processor it targets: block_scan_x86.cc, with SSE2, AVX2 and
-// AVX-512 code chosen at run time, or block_scan_generic.cc, the plain code
-// alone. Each defines PrepareBlock; the plain kernels and the three steps
-// one after another (PrepareBlockSteps) live in line_reader.cc and serve
-// both.
+// The kernels of the block scan, for its own files only: the three steps
+// that vector units speed up (finding the line feeds and the bytes to strip,
+// compacting a block without the latter, listing the line ends), each taking
+// the unit to use, with the same results for every unit. block_scan.cc holds
+// the plain kernels and the three steps one after another
+// (PrepareBlockSteps), which every build links. The build adds one of two
+// files for the processor it targets: block_scan_x86.cc, with SSE2, AVX2
+// and AVX-512 code chosen at run time, or block_scan_generic.cc, the plain
+// code alone. Each defines PrepareBlock, DetectVectorUnit and the dispatch
+// of each step.
 #pragma once
 
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
-#include "driver/line_reader.h"
+#include "input/block_scan.h"
 
 namespace quendrax {
 

@@ -1,7 +1,7 @@
 // The block scan where no vector unit is assumed: the plain kernels for every
 // unit asked for.
 
-#include "driver/block_scan.h"
+#include "input/block_scan_kernels.h"
 
 namespace quendrax {
 

@@ -9,70 +9,14 @@
 // in place, so that most lines are neither searched byte by byte nor copied.
 // The lines, cuts and percentages are exactly those of reading byte by byte.
 
-#include "driver/line_reader.h"
+#include "input/line_reader.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <cstring>
 
-#include "driver/block_scan.h"
-
 namespace quendrax {
-
-namespace {
-
-constexpr char LineFeed = '\n';
-constexpr char CarriageReturn = '\r';
-constexpr char CtrlZ = '\x1a';
-constexpr int32_t WordBytes = ScanWordBytes;
-
-}  // namespace
-
-// The plain twin of the vector scans, and the one used where no vector unit
-// is known.
-bool ScanBlockPlain(const char* data, int32_t size, FeedMap& feeds,
-                    FeedMap& strips) {
-  uint64_t any = 0;
-  for (int32_t w = 0; w * WordBytes < size; ++w) {
-    const int32_t n = std::min(WordBytes, size - w * WordBytes);
-    const char* word = data + w * WordBytes;
-    uint64_t f = 0;
-    uint64_t s = 0;
-    for (int32_t i = 0; i < n; ++i) {
-      f |= uint64_t{word[i] == LineFeed} << i;
-      s |= uint64_t{word[i] == CarriageReturn || word[i] == CtrlZ} << i;
-    }
-    feeds[static_cast<size_t>(w)] = f;
-    strips[static_cast<size_t>(w)] = s;
-    any |= s;
-  }
-  return any != 0;
-}
-
-// A word without a stripped byte moves as a whole (or not at all while
-// nothing has been dropped yet). In a word with one, every byte is stored
-// and the output advances only past the kept ones: no branch per byte, as
-// in a CR LF file nearly every word has a CR. The output never overtakes
-// the input, so no byte is overwritten before it is read.
-int32_t CompactBlockPlain(char* data, int32_t size, const FeedMap& strips) {
-  int32_t out = 0;
-  for (int32_t w = 0; w * WordBytes < size; ++w) {
-    const int32_t from = w * WordBytes;
-    const int32_t n = std::min(WordBytes, size - from);
-    const uint64_t s = strips[static_cast<size_t>(w)];
-    if (s == 0) {
-      if (out != from) std::memmove(data + out, data + from, size_t(n));
-      out += n;
-      continue;
-    }
-    for (int32_t i = 0; i < n; ++i) {
-      data[out] = data[from + i];
-      out += static_cast<int32_t>(~(s >> i) & 1);
-    }
-  }
-  return out;
-}
 
 namespace {
 
@@ -178,37 +122,25 @@ bool NextBlock(LineReader& reader) {
   }
 }
 
-// The offset of the next line feed at or after the cursor in the block,
-// or -1; it counts as passed. One step along the block's list: a line's end
-// depends on the last one's by an increment, not by a search. Entries
-// before the cursor (which NextByte may have moved) are passed first.
+// The offset of the next line feed of the block, which counts as passed,
+// or -1 at the end of its list. One step along the list: a line's end
+// depends on the last one's by an increment, not by a search. The cursor
+// stands where the last entry passed ended (or at the block's start), so
+// the next entry lies after it.
 int32_t TakeNextFeed(LineReader& reader) {
-  const int32_t from = Pos(reader) - reader.blockStart;
-  for (;;) {
-    const int32_t end = *reader.cursor.end;
-    if (end == 0) return -1;  // the list's end
+  const int32_t end = *reader.cursor.end;
+  // The common case inside the test: written the other way round, GCC 12
+  // kept the cursor's saved byte on the stack in the driver's loop, 1 %
+  // slower on logs of short lines.
+  if (end != 0) {
+    assert(reader.blockStart + end > Pos(reader));
     ++reader.cursor.end;
-    if (end > from) return reader.blockStart + end - 1;
+    return reader.blockStart + end - 1;
   }
+  return -1;  // the list's end
 }
 
 }  // namespace
-
-int32_t PrepareBlockSteps(VectorUnit unit, char* data, int32_t size,
-                          LineEnds& ends) {
-  assert(size >= 0 && size <= BlockSize);
-  FeedMap feeds;
-  FeedMap strips;
-  int32_t kept = size;
-  if (ScanBlock(unit, data, size, feeds, strips)) {
-    kept = CompactBlock(unit, data, size, strips);
-    // The line feeds have moved with the bytes: find them again.
-    ScanBlock(unit, data, kept, feeds, strips);
-  }
-  const int32_t count = ListFeeds(unit, feeds, kept, ends.data());
-  ends[static_cast<size_t>(count)] = 0;
-  return kept;
-}
 
 void StartInput(LineReader& reader, InputFile& file, bool showProgress,
                 std::FILE* progressOut) {
@@ -243,16 +175,6 @@ int EndInput(LineReader& reader) {
 
 void FlushProgress(LineReader& reader) {
   if (reader.flushProgress) std::fflush(reader.progressOut);
-}
-
-int32_t NextByte(LineReader& reader) {
-  RestoreSaved(reader);
-  if (reader.endReached) return -1;
-  if (Pos(reader) >= reader.fill && !NextBlock(reader)) return -1;
-  LineCursor& cursor = reader.cursor;
-  const auto byte = static_cast<unsigned char>(*cursor.next++);
-  cursor.saved = *cursor.next;
-  return byte;
 }
 
 const char* NextLineSlow(LineReader& reader) {
@@ -292,15 +214,15 @@ const char* NextLineSlow(LineReader& reader) {
   }
 }
 
-bool ReadLine(LineReader& reader) {
+const char* ReadLine(LineReader& reader) {
   const char* line = NextLine(reader);
-  if (line == nullptr) return false;
+  if (line == nullptr) return nullptr;
   if (line != reader.LineBuffer.data()) {
     // A line in place ends where the cursor stands.
     std::memcpy(reader.LineBuffer.data(), line,
                 static_cast<size_t>(reader.cursor.next - line) + 1);
   }
-  return true;
+  return reader.LineBuffer.data();
 }
 
 }  // namespace quendrax

@@ -8,7 +8,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "driver/block_scan.h"
+#include "input/block_scan_kernels.h"
 
 namespace quendrax {
 
