@@ -4,6 +4,7 @@
 
 #include "driver/driver.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cinttypes>
 
@@ -99,14 +100,13 @@ void PrintTraceLine(const Run& run, const char* name, uint64_t lineNumber,
       break;
   }
   const LineDetail& detail = run.scan.Detail;
-  if (detail.taken) {
-    openBefore = detail.openBefore;
-    if (run.account.line.on) {
-      std::fputs(" key \"", out);
-      char key[MaxKeyLength + 1];
-      std::fwrite(key, 1, size_t(KeyBytes(detail.key, key)), out);
-      std::fputc('"', out);
-    }
+  if (detail.taken) openBefore = detail.openBefore;
+  if (scan.kind == LineKind::Timestamp && run.account.line.on) {
+    // The key as it counts: its first 31 bytes.
+    std::fputs(" key \"", out);
+    std::fwrite(detail.keyText, 1,
+                size_t(std::min(detail.keyLength, MaxKeyLength)), out);
+    std::fputc('"', out);
   }
   const int32_t pattern = scan.pattern;
   if (scan.kind != LineKind::Timestamp) {

@@ -31,7 +31,6 @@ namespace {
   LineDetail& detail = scan.Detail;
   if (rules.keepDetail) {
     detail.taken = true;
-    detail.key = target.key;
     detail.openBefore = open;
     detail.callSeconds = -1;
   }

@@ -389,6 +389,10 @@ bool ReadConfiguredStamp(const EventTables& tables, const LogTime& last,
   if (!ReadConfiguredStamp(rules.tables, scan.LastStamp, line, reading)) {
     return false;
   }
+  if (rules.keepDetail) {
+    scan.Detail.keyText = reading.key;
+    scan.Detail.keyLength = reading.keyLength;
+  }
   ApplyStamp(scan, account, rules, reading);
   return true;
 }

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 
-#include "account/sessions.h"
 #include "common/log_time.h"
 #include "common/settings.h"
 #include "config/event_tables.h"
@@ -33,13 +32,15 @@ static_assert(sizeof(LineScan) == 4);
 // LineScan's pattern for the match= line of index m: MatchPatternBase + m.
 inline constexpr int16_t MatchPatternBase = 64;
 
-// What a line that the accounting takes one by one did, for the trace: the
-// key it was read with (line mode), the event open for it before, and a
-// call's length and start. Written only for such lines, and only when
-// ScanRules::keepDetail asks for it.
+// What a line did beyond LineScan, for the trace, and only when
+// ScanRules::keepDetail asks for it: the session key a configured layout
+// read (it stays valid as long as the line), and, for a line that the
+// accounting took one by one (line mode, match= lines), the event open for
+// its key before it and a call's length and start.
 struct LineDetail {
-  bool taken = false;  // the line reached the matcher's one-by-one path
-  SessionKey key;
+  const char* keyText = nullptr;  // the key's bytes, in the line
+  int32_t keyLength = 0;
+  bool taken = false;  // the line went through the one-by-one path
   int32_t openBefore = NoEvent;
   int64_t callSeconds = -1;  // -1: the line gave no call length
   LogTime callStart;         // the start of the call's interval
