@@ -27,11 +27,11 @@ namespace {
 using test::SessionLog;
 
 SessionLog Generate(double load, int32_t days, uint64_t seed) {
-  test::SessionLogSpec spec;
-  spec.load = load;
-  spec.days = days;
-  spec.seed = seed;
-  return test::GenerateSessionLog(spec);
+  test::SessionLogShape shape;
+  shape.load = load;
+  shape.days = days;
+  shape.seed = seed;
+  return test::GenerateSessionLog(shape);
 }
 
 constexpr const char* FakeDate = "2026-12-22 12:00:00";  // December of 2026

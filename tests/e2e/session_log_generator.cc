@@ -132,15 +132,16 @@ void WriteSession(Writer& w, const GeneratedSession& s, int node) {
 
 }  // namespace
 
-SessionLog GenerateSessionLog(const SessionLogSpec& spec) {
-  assert(spec.days >= 1 && spec.days <= 28);
-  assert(spec.load > 0 && spec.shortest >= 3 && spec.longest >= spec.shortest);
-  const int64_t horizon = int64_t{spec.days} * 86400;
-  const double meanLength = (spec.shortest + spec.longest) / 2.0;
-  const double meanGap = meanLength / spec.load;
+SessionLog GenerateSessionLog(const SessionLogShape& shape) {
+  assert(shape.days >= 1 && shape.days <= 28);
+  assert(shape.load > 0 && shape.shortest >= 3 &&
+         shape.longest >= shape.shortest);
+  const int64_t horizon = int64_t{shape.days} * 86400;
+  const double meanLength = (shape.shortest + shape.longest) / 2.0;
+  const double meanGap = meanLength / shape.load;
 
   SessionLog log;
-  Random random{spec.seed};
+  Random random{shape.seed};
   Writer w(horizon);
   w.Add(0, 1, ' ', DaemonPid,
         "BEGIN, binkd/1.1a-112/Linux -C /etc/binkd/binkd.conf");
@@ -156,7 +157,7 @@ SessionLog GenerateSessionLog(const SessionLogSpec& spec) {
     s.pid = FirstSessionPid + static_cast<int32_t>(log.sessions.size());
     s.incoming = (random.Next() & 1) != 0;
     s.start = start;
-    s.end = start + random.Between(spec.shortest, spec.longest);
+    s.end = start + random.Between(shape.shortest, shape.longest);
     WriteSession(w, s, static_cast<int>(random.Between(1, 999)));
     log.sessions.push_back(s);
   }

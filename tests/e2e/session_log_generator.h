@@ -7,9 +7,9 @@
 // sessions were open within the log's observed time (its first dated line
 // to its last), and the most open at once.
 //
-//   SessionLogSpec spec;
-//   spec.load = 2;  // one day, seed 1
-//   const SessionLog log = GenerateSessionLog(spec);
+//   SessionLogShape shape;
+//   shape.load = 2;  // one day, seed 1
+//   const SessionLog log = GenerateSessionLog(shape);
 //   // log.text: "  01 Dec 00:00:00 [1001] BEGIN, binkd/..."
 //   // log.MeanAtOnce(): about 2; log.peak: the most at once
 #pragma once
@@ -23,7 +23,7 @@ namespace quendrax::test {
 // The log's first line stands at 00:00:00 on this day of December.
 inline constexpr int32_t SessionLogFirstDay = 1;
 
-struct SessionLogSpec {
+struct SessionLogShape {
   double load = 1;         // sessions open at once on average (rate x length)
   int32_t days = 1;        // the log runs up to the end of the last day: 1..28
   uint64_t seed = 1;       // the same seed gives the same log
@@ -55,11 +55,11 @@ struct SessionLog {
   }
 };
 
-// Generates the log that `spec` describes, and its truth. Sessions arrive
+// Generates the log that `shape` describes, and its truth. Sessions arrive
 // until the end of the last day; a line that would fall after it is not
 // written, so a session may still be open at the end of the log. At one
 // second, lines that end sessions come before lines that start them, so
 // that a session ending as another starts is never open with it.
-SessionLog GenerateSessionLog(const SessionLogSpec& spec);
+SessionLog GenerateSessionLog(const SessionLogShape& shape);
 
 }  // namespace quendrax::test
