@@ -9,13 +9,14 @@
 # decades log with /l-1), its binkd log with bench/binkd.cfg and its layout
 # line, the normal log through a pipe, two logs with /w8-18, a log whose
 # last block is all carriage returns, and every example log with
-# quendrax.cfg and with its own examples/<mailer>.cfg. Logs are generated
+# quendrax.cfg and with its own examples/<mailer>.cfg, where it has one
+# without lines= or match= lines. Logs are generated
 # (or reused) in $BENCH_DIR (default /tmp/quendrax-bench). Prints one line
 # per case and exits non-zero if any case differs.
 set -euo pipefail
 export LC_ALL=C
 
-[[ $# -ge 2 ]] || { sed -n '2,15s/^# \{0,1\}//p' "$0"; exit 2; }
+[[ $# -ge 2 ]] || { sed -n '2,16s/^# \{0,1\}//p' "$0"; exit 2; }
 old=$(realpath "$1")
 new=$(realpath "$2")
 shift 2
@@ -95,8 +96,13 @@ for log in "$repo"/examples/*.log; do
   base=$(basename "$log" .log)
   ln -sf "$log" "$work/$base.log"
   compare "example $base, quendrax.cfg" "$repo/quendrax.cfg" "" "../$base.log"
-  compare "example $base, $base.cfg" "$repo/examples/$base.cfg" "" \
-    "../$base.log"
+  # Not every log has a configuration of its name (node1.log ...), and a
+  # configuration with lines= or match= lines holds lines that a program
+  # without them refuses: its charts differ by design.
+  own=$repo/examples/$base.cfg
+  if [[ -f $own ]] && ! grep -qiE '^(lines|match)=' "$own"; then
+    compare "example $base, $base.cfg" "$own" "" "../$base.log"
+  fi
 done
 compare "all examples, quendrax.cfg" "$repo/quendrax.cfg" "" \
   ../binkley.log ../frontdoor.log ../maximus.log

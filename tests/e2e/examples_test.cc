@@ -312,7 +312,7 @@ void ScanExamples(const Case& c) {
 
 TEST(ExampleLogs, ShippedConfigurationsRecogniseEveryEventLine) {
   const Case cases[] = {
-      // The README's example run: quendrax examples/*.log
+      // The README's example run: quendrax on these three logs
       {"quendrax.cfg", {Binkley, FrontDoor, Maximus}},
       {"examples/binkley.cfg", {Binkley}},
       {"examples/frontdoor.cfg", {FrontDoor}},
