@@ -14,12 +14,6 @@
 
 namespace quendrax {
 
-void PrintTo(const StampReading& r, std::ostream* os) {
-  *os << (r.dated ? "dated " : "time-only ") << r.year << '/' << r.month << '/'
-      << r.day << ' ' << r.time.hour << ':' << r.time.minute << ':'
-      << r.time.second;
-}
-
 namespace {
 
 constexpr int Refused = -1;
