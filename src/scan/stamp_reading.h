@@ -36,10 +36,15 @@ struct StampReading {
   bool operator==(const StampReading&) const = default;
 };
 
+inline void PrintTo(const TimeOfDay& t, std::ostream* os) {
+  *os << t.hour << ':' << t.minute << ':' << t.second;
+}
+
 inline void PrintTo(const StampReading& r, std::ostream* os) {
   *os << (r.dated ? "dated " : "time-only ") << r.year << '/' << r.month << '/'
-      << r.day << ' ' << r.time.hour << ':' << r.time.minute << ':'
-      << r.time.second << ", text ";
+      << r.day << ' ';
+  PrintTo(r.time, os);
+  *os << ", text ";
   if (r.text != nullptr) {
     *os << '"' << r.text << '"';
   } else {
