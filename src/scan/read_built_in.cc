@@ -1,8 +1,9 @@
 // Reading the built-in timestamp layouts. The rows read a line byte by
 // byte, each fixed-offset test of a byte after a test that the characters
-// before it exist; the common shapes are tested as words, which may read
-// into the spare bytes that the reader leaves after the terminator and then
-// fail on the terminator itself.
+// before it exist. The common shapes, and the clock of a dated row, are
+// tested as words, which may reach up to seven bytes into the spare bytes
+// that the reader leaves after the terminator; a word that does holds the
+// terminator, and fails on it.
 
 #include "scan/read_built_in.h"
 

@@ -7,12 +7,14 @@
 //   StampReading r;
 //   if (ReadBuiltInStamp(scan.LastStamp, line, r)) ... r.time, r.text ...
 //
-// ReadBuiltInStamp is what the scan calls. It is made of two readers, each
-// callable alone so that tests and fuzz targets can hold the fast one to
-// the plain one: ReadCommonStamp tests the common shapes, with two digits
-// to each number, as one or two 64-bit words; ReadBuiltInRow reads a line
-// with one layout's row, byte by byte, as the rules describe it, and takes
-// every line that ReadCommonStamp leaves.
+// ReadBuiltInStamp is what the scan calls. It tries ReadCommonStamp first,
+// which tests the common shapes, with two digits to each number, as one or
+// two 64-bit words; every line that this leaves goes to the row that the
+// line selects, read byte by byte, but for the time field of a dated row,
+// whose common clock is tested as one word first. ReadCommonStamp and
+// ReadBuiltInRow, the rows read byte by byte throughout, are callable
+// alone, so that the tests and fuzz targets hold the fast paths to the
+// plain reading.
 #pragma once
 
 #include "common/log_time.h"

@@ -1,16 +1,15 @@
-// Log line recognition. A line is looked at once, from the left, in place:
-// nothing is copied, and no byte past the line's end decides anything.
-// Every fixed-offset test of a byte checks that the characters before it
-// exist; the word tests of the common shapes may read into the spare bytes
-// that the reader leaves after the terminator, and then fail on the
-// terminator itself.
+// Log line recognition: the date headers, the choice between the
+// configured and the built-in layouts, and the one step that puts a
+// stamp into LastStamp and hands its event text on. A line is looked at
+// once, from the left, in place: nothing is copied. The header is read
+// byte by byte, each fixed-offset test after a test that the characters
+// before it exist; the layouts' readers and the matcher say what they read
+// of the spare bytes after the line, and no byte there decides anything.
 
 #include "scan/scan_line.h"
 
-#include <array>
 #include <cstdint>
 
-#include "common/byte_words.h"
 #include "common/calendar.h"
 #include "common/numbers.h"
 #include "scan/match_event.h"
@@ -18,7 +17,6 @@
 #include "scan/read_built_in.h"
 #include "scan/read_layout.h"
 #include "scan/stamp_reading.h"
-#include "scan/word_shapes.h"
 
 namespace quendrax {
 
@@ -32,13 +30,11 @@ bool HasCharacters(const char* p, int count) {
 }
 
 // The header year as stored (years since 1900), or -1 when it is not
-// accepted. Four-digit years 1980-2099 count, and so do two-digit ones:
-// 80-99 are the 1900s and 00-79 the 2000s (2000 itself is 100 either way).
-// Headers were once read only up to the year 2000; mailers have gone on
-// writing them since, and a header that is ignored leaves every time-only
-// line after it on the last date that was read, so that years of logs
-// would pile up on one day. A year after 2000 is therefore read as the date
-// it names, in the same way as the years before it.
+// accepted. A four-digit year 1980-2099 counts, and so does a two-digit
+// one: 80-99 are the 1900s and 00-79 the 2000s; 80 to 100 written as years
+// since 1900 count as they stand (2000 is 100 either way). A header whose
+// year is refused is ignored, and then every time-only line after it stays
+// on the last date read: the lines of years would pile up on one day.
 int32_t HeaderYear(const char* p) {
   int32_t year = 0;
   const char* end = ReadDecimal(p, year);
