@@ -15,8 +15,8 @@
 // formats (layout_reference.h) finds it well formed and fewer than eight are
 // held; it adds no event and no pattern. Every kept layout then reads every
 // line of the file as the plain reading does: accepted or not, and the same
-// fields and event text start.
-//
+// fields and event text start; and ReadLayout's piece-by-piece twin, on the
+// line without its spare bytes, reads it as ReadLayout does.
 // Lines and match lines (match_reference.h): "lines=" sets Lines exactly as
 // the plain reading of its number says, and changes nothing else; a
 // "match=" line adds no pattern, and a rule exactly when the plain reading
@@ -252,6 +252,15 @@ void CheckLayoutsRead(const EventTables& tables,
     const bool expected = fuzz::MatchFormat(format.text, line.c_str(), want);
     FUZZ_CHECK(got == expected, "layout %d %s a line the reference %s", i,
                got ? "reads" : "refuses", expected ? "reads" : "refuses");
+    // The piece-by-piece twin, from the line without its spare bytes.
+    StampReading byPieces;
+    FUZZ_CHECK(ReadLayoutByPieces(layout, line.c_str(), byPieces) == got,
+               "layout %d: the piece-by-piece twin %s the line", i,
+               got ? "refuses" : "reads");
+    if (got) {
+      byPieces.text = padded.c_str() + (byPieces.text - line.c_str());
+      FUZZ_CHECK(byPieces == r, "layout %d: the twin reads another stamp", i);
+    }
     if (!got) continue;
     FUZZ_CHECK(r.dated == format.dated && r.year == want.year &&
                    (!r.dated || (r.month == want.month && r.day == want.day)) &&

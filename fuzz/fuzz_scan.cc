@@ -25,6 +25,12 @@
 //     number read in full, the event-text search from its start): the
 //     scan's stamp is that reading's, and its event the one the plain walk
 //     chooses for the text the plain search finds;
+//   - on every line, ReadLayout and its piece-by-piece twin agree for each
+//     configured layout; the built-in rows, read one by one, agree with the
+//     plain reading of the built-in layouts (at most one of them reads the
+//     line), ReadBuiltInStamp gives that row's reading, and ReadCommonStamp
+//     reads exactly the lines of the common shapes (as the plain test of
+//     their bytes finds them), giving the same reading;
 //   - LastStamp is either unset (year -1, all else 0) or a complete stamp
 //     with its month and time fields in range; FirstStamp is set once;
 //   - at every place of the line where event text can begin, ChoosePattern
@@ -62,6 +68,8 @@
 #include "platform/file.h"
 #include "scan/match_event.h"
 #include "scan/pattern_index.h"
+#include "scan/read_built_in.h"
+#include "scan/read_layout.h"
 #include "scan/scan_line.h"
 
 namespace quendrax {
@@ -558,7 +566,100 @@ bool BuiltInStamp(const LogTime& last, const Date& today, const char* line,
   return true;
 }
 
+// True when `line` holds one of the common shapes that the scan tests as
+// words: at its first digit, two digits, then ':' and the rest of a clock
+// "14:23:45" (not at the line's first byte, and only with a date known),
+// or a blank, a month's name, a blank and the clock, or '/', a month
+// 01..12 of two digits, a blank and the clock; the clock of two digits to
+// each field, in range, and followed by no further digit.
+bool CommonShape(const LogTime& last, const char* line) {
+  const char* a = line;
+  while (*a != '\0' && !Digit(*a)) ++a;
+  if (*a == '\0' || !Digit(At(a, 1))) return false;
+  auto clockAt = [a](size_t at) {
+    for (size_t k : {size_t{0}, size_t{1}, size_t{3}, size_t{4}, size_t{6},
+                     size_t{7}}) {
+      if (!Digit(At(a, at + k))) return false;
+    }
+    if (At(a, at + 2) != ':' || At(a, at + 5) != ':' || Digit(At(a, at + 8))) {
+      return false;
+    }
+    return NumberAt(a + at) <= 23 && NumberAt(a + at + 3) <= 59 &&
+           NumberAt(a + at + 6) <= 59;
+  };
+  switch (At(a, 2)) {
+    case ':':
+      return a != line && last.year != -1 && clockAt(0);
+    case ' ':
+      return MonthNamed(a + 3) >= 0 && At(a, 6) == ' ' && clockAt(7);
+    case '/': {
+      if (!Digit(At(a, 3)) || !Digit(At(a, 4)) || At(a, 5) != ' ') {
+        return false;
+      }
+      const int32_t month = (a[3] - '0') * 10 + (a[4] - '0');
+      return month >= 1 && month <= 12 && clockAt(6);
+    }
+  }
+  return false;
+}
+
 }  // namespace plain
+
+// The fast readers against their twins on `line`, which came from the
+// reader: ReadLayout against ReadLayoutByPieces for every configured
+// layout; the built-in rows one by one against the plain reading, and
+// ReadBuiltInStamp and ReadCommonStamp against the row that reads the line.
+void CheckReaderTwins(const Run& run, const LogTime& last, const char* line) {
+  for (int32_t i = 0; i < run.tables.LayoutCount; ++i) {
+    const Layout& layout = run.tables.Layouts[static_cast<size_t>(i)];
+    StampReading fused;
+    StampReading byPieces;
+    const bool read = ReadLayout(layout, line, fused);
+    FUZZ_CHECK(read == ReadLayoutByPieces(layout, line, byPieces) &&
+                   (!read || fused == byPieces),
+               "layout %d: ReadLayout and its piece-by-piece twin differ", i);
+  }
+
+  LogTime stamp;
+  const char* text = nullptr;
+  const bool stamped =
+      plain::BuiltInStamp(last, *run.clock.fixed, line, stamp, text);
+  int rowsReading = 0;
+  StampReading row;
+  for (DateField date :
+       {DateField::None, DateField::MonthNumber, DateField::MonthName}) {
+    StampReading r;
+    if (!ReadBuiltInRow(date, last, line, r)) continue;
+    ++rowsReading;
+    row = r;
+    FUZZ_CHECK(r.dated == (date != DateField::None) && r.year == -1 &&
+                   r.time.hour == stamp.hour && r.time.minute == stamp.minute &&
+                   r.time.second == stamp.second &&
+                   (!r.dated || (r.month == stamp.month && r.day == stamp.day)),
+               "row %d read %d/%d %d:%d:%d, the plain reading %d/%d "
+               "%d:%d:%d",
+               int(date), r.month, r.day, r.time.hour, r.time.minute,
+               r.time.second, stamp.month, stamp.day, stamp.hour,
+               stamp.minute, stamp.second);
+    FUZZ_CHECK(r.text == text, "row %d: event text at %td, plain at %td",
+               int(date), r.text != nullptr ? r.text - line : -1,
+               text != nullptr ? text - line : -1);
+  }
+  FUZZ_CHECK(rowsReading == (stamped ? 1 : 0),
+             "%d rows read a line that the plain reading %s", rowsReading,
+             stamped ? "reads" : "refuses");
+
+  StampReading fast;
+  const bool read = ReadBuiltInStamp(last, line, fast);
+  FUZZ_CHECK(read == stamped && (!read || fast == row),
+             "ReadBuiltInStamp differs from its row");
+  StampReading words;
+  const bool common = ReadCommonStamp(last, line, words);
+  FUZZ_CHECK(common == plain::CommonShape(last, line),
+             "ReadCommonStamp %s a line %s the common shapes",
+             common ? "reads" : "leaves", common ? "outside" : "of");
+  FUZZ_CHECK(!common || words == row, "ReadCommonStamp differs from its row");
+}
 
 void ScanOneLog(Run& run, AllSlots& model, const Formats& formats,
                 const std::string& path, const uint8_t* data, size_t size) {
@@ -588,6 +689,7 @@ void ScanOneLog(Run& run, AllSlots& model, const Formats& formats,
     size_t textAt = 0;
     const bool byLayout =
         ExpectedLayoutStamp(run, formats, line, layoutStamp, textAt);
+    CheckReaderTwins(run, before, line);
     ScanLogLine(run.scan, run.account, ScanRulesOf(run), line);
     const LogTime& last = run.scan.LastStamp;
     const Interval& now = run.account.OpenInterval;

@@ -29,6 +29,8 @@ struct ReferenceStamp {
   int minute = 0;
   int second = 0;
   size_t text = 0;  // offset of the event text in the line
+  size_t keyStart = 0;   // the bytes %k passed: offset and length
+  size_t keyLength = 0;
 };
 
 namespace reference {
@@ -66,6 +68,7 @@ inline char FieldOf(char directive) {
     case 'S':
     case 'p':
     case 'a':
+    case 'k':  // the session key: not a field, but one to a layout
       return directive;
   }
   return 0;
@@ -233,11 +236,17 @@ struct Match {
         if (!Number(2, 2, 0, 99, v)) return false;
         if (Here() == ':') ++at;
         return Number(2, 2, 0, 99, v);
-      case '^': {
+      case '^':
+      case 'k': {
+        const size_t start = at;
         const bool stops = next != '\0' && !Blank(next) && next != '%';
         while (Here() != '\0' && Here() != '\n' && !Blank(Here()) &&
                !(stops && Here() == next)) {
           ++at;
+        }
+        if (d == 'k') {
+          stamp.keyStart = start;
+          stamp.keyLength = at - start;
         }
         return true;
       }

@@ -3,7 +3,12 @@
 //
 //   PatternIndex index;
 //   IndexPatterns(tables, index);
-//   int32_t chosen = ChoosePattern(index, openEvent, text);
+//   // `text` lies in a line from the reader, with its spare bytes after it
+//   int32_t chosen = ChoosePatternInLine(index, openEvent, text);
+//
+// ChoosePatternInLine is what the scan calls; ChoosePattern is its plain
+// twin, which reads nothing past the text's end, for the tests and fuzz
+// targets to hold it to.
 //
 // The patterns are matched all at once, bit-parallel, as a 64-bit set. The
 // bits are not the patterns' places in the table but their ranks in the
@@ -71,8 +76,8 @@ struct PatternIndex {
 inline constexpr int32_t AnyOpenEvent = MaxEvents;
 
 // Builds `index` from the patterns in use in `tables` and the graph
-// characters of its events; needed before ChoosePattern, and again whenever
-// the patterns or events change.
+// characters of its events; needed before ChoosePatternInLine or
+// ChoosePattern, and again whenever the patterns or events change.
 void IndexPatterns(const EventTables& tables, PatternIndex& index);
 
 // The index of the pattern chosen for the zero-terminated `text`: the

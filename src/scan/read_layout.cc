@@ -1,7 +1,11 @@
 // Matching a compiled layout. Every piece either takes its bytes and moves
-// on or refuses the line; none looks back, and none reads past the line's
-// terminating zero, since a zero is neither a digit, a letter nor any byte
-// a piece takes.
+// on or refuses the line; none looks back. A piece reads byte by byte and
+// stops at the line's terminating zero at the latest, since a zero is
+// neither a digit, a letter nor any byte a piece takes. The one word read
+// is the fused clock's (ReadFusedClock): the eight bytes at the hour, up
+// to seven of them past the terminator, among the spare bytes that the
+// reader leaves after a line; only a word without the terminator fits the
+// clock, so those bytes decide nothing.
 
 #include "scan/read_layout.h"
 
@@ -60,9 +64,10 @@ bool ClockFollows(const Layout& layout, size_t i) {
          pieces[i + 4].kind == PieceKind::Second;
 }
 
-}  // namespace
-
-bool ReadLayout(const Layout& layout, const char* line, StampReading& reading) {
+// Walks the pieces of `layout` along `line`: ReadLayout with `FuseClock`,
+// ReadLayoutByPieces without it.
+template <bool FuseClock>
+bool ReadPieces(const Layout& layout, const char* line, StampReading& reading) {
   const char* p = line;
   int32_t year = -1;
   int32_t month = 0;
@@ -125,12 +130,10 @@ bool ReadLayout(const Layout& layout, const char* line, StampReading& reading) {
         break;
       case PieceKind::Hour:
         // "%H:%M:%S", as %T writes it, with two digits to each field: the
-        // five pieces in one test of the word at the hour (which lies in
-        // the line, so the word in the line and its spare bytes).
-        if (ClockFollows(layout, i)) {
+        // five pieces in one test of the word at the hour.
+        if constexpr (FuseClock) {
           TimeOfDay clock;
-          if (const uint64_t word = LoadWord(p); Fits(word, ClockShape)) {
-            ReadClockWord(word, clock);
+          if (ReadFusedClock(layout, i, p, clock)) {
             if (!InRange(clock)) return false;
             hour = clock.hour;
             minute = clock.minute;
@@ -203,6 +206,26 @@ bool ReadLayout(const Layout& layout, const char* line, StampReading& reading) {
   reading.key = key;
   reading.keyLength = keyLength;
   return true;
+}
+
+}  // namespace
+
+bool ReadFusedClock(const Layout& layout, size_t hour, const char* p,
+                    TimeOfDay& clock) {
+  if (!ClockFollows(layout, hour)) return false;
+  const uint64_t word = LoadWord(p);
+  if (!Fits(word, ClockShape)) return false;
+  ReadClockWord(word, clock);
+  return true;
+}
+
+bool ReadLayout(const Layout& layout, const char* line, StampReading& reading) {
+  return ReadPieces<true>(layout, line, reading);
+}
+
+bool ReadLayoutByPieces(const Layout& layout, const char* line,
+                        StampReading& reading) {
+  return ReadPieces<false>(layout, line, reading);
 }
 
 }  // namespace quendrax

@@ -4,8 +4,14 @@
 //
 //   StampReading r;
 //   if (ReadLayout(layout, line, r)) ... r.time.hour, r.text ...
+//
+// ReadLayout reads "%H:%M:%S" (as %T compiles) as one word where the line
+// holds the common clock "14:23:45" (ReadFusedClock); ReadLayoutByPieces
+// is its plain twin, which reads every piece on its own, for the tests and
+// fuzz targets to hold it to.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "config/layout.h"
@@ -20,8 +26,26 @@ namespace quendrax {
 // as it was. Whether a time-only layout has a date to go with is for the
 // caller to judge.
 // Needs: `line` is followed, after its terminating zero, by LineSlack
-// readable bytes (whatever they hold), as the reader's lines are: a clock
-// is tested as one word.
+// readable bytes (whatever they hold), as the reader's lines are: the clock
+// is tested as one word (see ReadFusedClock), which reads up to seven bytes
+// past the terminator. No byte past it decides anything.
 bool ReadLayout(const Layout& layout, const char* line, StampReading& reading);
+
+// ReadLayout with every piece read on its own, "%H:%M:%S" too: the same
+// result on every line. Reads no byte past the line's terminating zero.
+bool ReadLayoutByPieces(const Layout& layout, const char* line,
+                        StampReading& reading);
+
+// ReadLayout's fused clock: true when the pieces from index `hour` on are
+// an hour, ':', a minute, ':' and a second (as %T and "%H:%M:%S" compile)
+// and the eight bytes at `p` are a clock of two digits to each field; then
+// `clock` holds its fields, in range or not, and ReadLayout takes the five
+// pieces at once. False leaves them to be read one by one.
+// Needs: `p` lies in a zero-terminated line followed by LineSlack readable
+// bytes. It reads the eight bytes at `p`, up to seven of them past the
+// terminator, but these decide nothing: a word that reaches past the line
+// holds its terminator, which no clock has.
+bool ReadFusedClock(const Layout& layout, size_t hour, const char* p,
+                    TimeOfDay& clock);
 
 }  // namespace quendrax

@@ -1,23 +1,22 @@
-// Log line recognition. A line is looked at once, from the left, in place:
-// nothing is copied, and no byte past the line's end decides anything.
-// Every fixed-offset test of a byte checks that the characters before it
-// exist; the word tests of the common shapes may read into the spare bytes
-// that the reader leaves after the terminator, and then fail on the
-// terminator itself.
+// Log line recognition: the date headers, the choice between the
+// configured and the built-in layouts, and the one step that puts a
+// stamp into LastStamp and hands its event text on. A line is looked at
+// once, from the left, in place: nothing is copied. The header is read
+// byte by byte, each fixed-offset test after a test that the characters
+// before it exist; the layouts' readers and the matcher say what they read
+// of the spare bytes after the line, and no byte there decides anything.
 
 #include "scan/scan_line.h"
 
-#include <array>
 #include <cstdint>
 
-#include "common/byte_words.h"
 #include "common/calendar.h"
 #include "common/numbers.h"
 #include "scan/match_event.h"
 #include "scan/month_name.h"
+#include "scan/read_built_in.h"
 #include "scan/read_layout.h"
 #include "scan/stamp_reading.h"
-#include "scan/word_shapes.h"
 
 namespace quendrax {
 
@@ -31,13 +30,11 @@ bool HasCharacters(const char* p, int count) {
 }
 
 // The header year as stored (years since 1900), or -1 when it is not
-// accepted. Four-digit years 1980-2099 count, and so do two-digit ones:
-// 80-99 are the 1900s and 00-79 the 2000s (2000 itself is 100 either way).
-// Headers were once read only up to the year 2000; mailers have gone on
-// writing them since, and a header that is ignored leaves every time-only
-// line after it on the last date that was read, so that years of logs
-// would pile up on one day. A year after 2000 is therefore read as the date
-// it names, in the same way as the years before it.
+// accepted. A four-digit year 1980-2099 counts, and so does a two-digit
+// one: 80-99 are the 1900s and 00-79 the 2000s; 80 to 100 written as years
+// since 1900 count as they stand (2000 is 100 either way). A header whose
+// year is refused is ignored, and then every time-only line after it stays
+// on the last date read: the lines of years would pile up on one day.
 int32_t HeaderYear(const char* p) {
   int32_t year = 0;
   const char* end = ReadDecimal(p, year);
@@ -53,18 +50,9 @@ int32_t HeaderYear(const char* p) {
   return -1;
 }
 
-// The bytes that the search for a digit passes over: all but the digits
-// and the terminator, so that each byte costs one lookup.
-constexpr std::array<bool, 256> PassedBeforeDigit = [] {
-  std::array<bool, 256> passed{};
-  passed.fill(true);
-  passed[0] = false;
-  for (int c = '0'; c <= '9'; ++c) passed[static_cast<size_t>(c)] = false;
-  return passed;
-}();
-
+// The first digit at or after `p`, or the line's end.
 const char* SkipToDigit(const char* p) {
-  while (PassedBeforeDigit[static_cast<uint8_t>(*p)]) ++p;
+  while (*p != '\0' && !IsDigit(*p)) ++p;
   return p;
 }
 
@@ -93,39 +81,6 @@ void ApplyHeader(ScanState& scan, const char* line) {
   last = LogTime{year, month, day, 0, 0, 0};
 }
 
-// The number of at most two digits at `p`, a digit followed by a character
-// and then a non-digit (the colon of a time field).
-int32_t ShortNumber(const char* p) {
-  return IsDigit(p[1]) ? (p[0] - '0') * 10 + (p[1] - '0') : p[0] - '0';
-}
-
-// True if the clock of two digits to each field, followed by no further
-// digit, stands at `p` (a place in the line); `t` then holds its values,
-// in range or not. The word at `p` reads no more than seven bytes past the
-// terminator, and the byte after it lies in the line when the word holds
-// no terminator.
-bool ReadCommonClock(const char* p, TimeOfDay& t) {
-  const uint64_t word = LoadWord(p);
-  if (!Fits(word, ClockShape) || IsDigit(p[8])) return false;
-  ReadClockWord(word, t);
-  return true;
-}
-
-// The "hh:mm:ss" field of the dated layouts, starting at its first digit:
-// digits at 0, 3 and 6, colons at 2 and 5. Returns the end of its seconds,
-// or nullptr when the field does not fit or is out of range.
-const char* ReadTimeField(const char* p, TimeOfDay& t) {
-  if (ReadCommonClock(p, t)) return InRange(t) ? p + 8 : nullptr;
-  if (p[1] == '\0' || p[2] != ':' || !IsDigit(p[3]) || p[4] == '\0' ||
-      p[5] != ':' || !IsDigit(p[6])) {
-    return nullptr;
-  }
-  t.hour = ShortNumber(p);
-  t.minute = ShortNumber(p + 3);
-  const char* end = ReadDigits(p + 6, t.second);
-  return InRange(t) ? end : nullptr;
-}
-
 bool IsBeforeCutoff(const LogTime& t, const CutoffDay& cutoff) {
   if (t.year != cutoff.year) return t.year < cutoff.year;
   if (t.month != cutoff.month) return t.month < cutoff.month;
@@ -138,194 +93,6 @@ int32_t InferYear(Clock& clock, int32_t month) {
   const Date today = Today(clock);
   const int32_t year = today.year - 1900;
   return month > today.month - 1 ? year - 1 : year;
-}
-
-// The first blank or tab at or after the reading's search start, or
-// nullptr when the line has none.
-const char* FindBlank(const StampReading& reading) {
-  const char* p = reading.searchFrom;
-  if (p >= reading.fieldStart && p < reading.fieldEnd) {
-    for (const char* place : reading.open) {
-      if (place != nullptr && place >= p && IsBlankOrTab(*place)) return place;
-    }
-    p = reading.fieldEnd;
-  }
-  while (*p != '\0' && !IsBlankOrTab(*p)) ++p;
-  return *p != '\0' ? p : nullptr;
-}
-
-// The timestamp layouts that need no configuration. A line selects one by
-// the byte that follows its first number (the number at its first digit,
-// the anchor), so no two rows compete and their order is of no meaning.
-enum class DateField : uint8_t {
-  None,         // time of day only: the date is the one already known
-  MonthNumber,  // the month number after the day
-  MonthName,    // the month name three places after the day's first digit
-};
-
-struct BuiltInLayout {
-  char follower;           // the byte after the first number
-  DateField date;          // where the month comes from
-  int32_t textSearchFrom;  // places after the anchor where the search for
-                           // the blank before the event text begins
-};
-
-constexpr BuiltInLayout BuiltInLayouts[] = {
-    {':', DateField::None, 0},         // "14:23:45 Connect"
-    {'/', DateField::MonthNumber, 8},  // "20/09 14:23:45 Connect"
-    {' ', DateField::MonthName, 8},    // "20 Sep 14:23:45 Connect"
-};
-
-// The row of each follower byte, or -1: one lookup per line.
-constexpr std::array<int8_t, 256> LayoutByFollower = [] {
-  std::array<int8_t, 256> rows{};
-  rows.fill(-1);
-  for (size_t i = 0; i < std::size(BuiltInLayouts); ++i) {
-    rows[static_cast<uint8_t>(BuiltInLayouts[i].follower)] =
-        static_cast<int8_t>(i);
-  }
-  return rows;
-}();
-
-// The follower byte of the row that takes its month from `date`.
-consteval char FollowerOf(DateField date) {
-  for (const BuiltInLayout& layout : BuiltInLayouts) {
-    if (layout.date == date) return layout.follower;
-  }
-  throw "no built-in layout";  // not a constant: the build stops here
-}
-
-const BuiltInLayout* BuiltInLayoutFor(char follower) {
-  const int8_t row = LayoutByFollower[static_cast<uint8_t>(follower)];
-  return row >= 0 ? &BuiltInLayouts[static_cast<size_t>(row)] : nullptr;
-}
-
-// The common shapes of the three built-in layouts, with two digits to each
-// number: "14:23:45", "20 Sep 14:23:45" and "20/09 14:23:45" at the anchor,
-// followed by no further digit. Each is tested as one or two words and
-// read as the rows below would read it. Their search for the blank before
-// the event text would start inside the time field, whose open places
-// hold digits: so it starts right after the field instead. True when
-// one of them read the line; false leaves the line to the rows below,
-// which decide it (a clock out of range included).
-//
-// No word covers the line's first byte: the reader has just put it back
-// under the last line's terminator, and a word read over a byte store
-// that has not reached the cache waits for it. Each word is read only when
-// the bytes before it lie in the line.
-bool ReadCommonStamp(const LogTime& last, const char* line, const char* anchor,
-                     StampReading& reading) {
-  TimeOfDay& time = reading.time;
-  // The byte after a first number of two digits selects the row, as it
-  // does for the rows below, and so the one shape that can fit: a line is
-  // tested against that one alone rather than against each in turn (a
-  // numeric date took four word tests, now two). If the anchor is the
-  // line's last character, the byte lies past the terminator, among the
-  // spare bytes: whatever it holds, the shape's test then fails on the
-  // terminator.
-  constexpr WordShape NameDate = ShapeOf("d ??? dd");
-  constexpr WordShape NumberDate = ShapeOf("d/dd dd:");
-  const char* timeField = nullptr;
-  int32_t month = -1;
-  // The rows' followers as the switch's labels, which compare the byte
-  // directly instead of looking the row up.
-  switch (anchor[2]) {
-    case FollowerOf(DateField::None):
-      if (anchor == line || !ReadCommonClock(anchor, time)) return false;
-      if (last.year == -1 || !InRange(time)) return false;
-      reading.searchFrom = anchor + 8;
-      reading.dated = false;
-      return true;
-    case FollowerOf(DateField::MonthName): {
-      // The dated shapes from the day's second digit to the time's second.
-      const uint64_t date = LoadWord(anchor + 1);
-      if (!Fits(date, NameDate)) return false;
-      timeField = anchor + 7;
-      month = MatchMonthKey(static_cast<uint32_t>(date >> 16));
-      break;
-    }
-    case FollowerOf(DateField::MonthNumber):
-      if (!Fits(LoadWord(anchor + 1), NumberDate)) return false;
-      timeField = anchor + 6;
-      month = (anchor[3] - '0') * 10 + (anchor[4] - '0') - 1;
-      if (month > 11) month = -1;
-      break;
-    default:
-      return false;
-  }
-  // A month's name is three letters, so the time field lies in the line.
-  if (month < 0) return false;
-  if (!ReadCommonClock(timeField, time) || !InRange(time)) return false;
-  reading.searchFrom = timeField + 8;
-  reading.dated = true;
-  reading.day = (anchor[0] - '0') * 10 + (anchor[1] - '0');
-  reading.month = month;
-  return true;
-}
-
-// Reads the line with the built-in layout that its first number selects.
-// False when the line carries no timestamp of theirs.
-bool ReadBuiltInStamp(const LogTime& last, const char* line,
-                      StampReading& reading) {
-  const char* anchor = SkipToDigit(line);
-  if (*anchor == '\0') return false;
-  if (ReadCommonStamp(last, line, anchor, reading)) return true;
-  int32_t first = 0;
-  const char* after = ReadDigits(anchor, first);
-  const BuiltInLayout* layout = BuiltInLayoutFor(*after);
-  // The line's end is no follower: a line of digits alone has no stamp.
-  if (layout == nullptr) return false;
-  reading.searchFrom = anchor + layout->textSearchFrom;
-
-  TimeOfDay& time = reading.time;
-  const char* timeField = nullptr;
-  switch (layout->date) {
-    case DateField::None:
-      if (last.year == -1) return false;  // no date to put the time on yet
-      // The hour is the first number, of any length; then ":m" or ":mm",
-      // a colon and the seconds (position 2 is not looked at).
-      if (!IsDigit(after[1]) || after[2] == '\0' || after[3] != ':' ||
-          !IsDigit(after[4])) {
-        return false;
-      }
-      time.hour = first;
-      time.minute = ShortNumber(after + 1);
-      reading.fieldStart = anchor;
-      reading.fieldEnd = ReadDigits(after + 4, time.second);
-      reading.open = {after + 2, nullptr};
-      reading.dated = false;
-      return InRange(time);
-    case DateField::MonthNumber: {
-      if (!IsDigit(after[1])) return false;
-      int32_t monthNumber = 0;
-      timeField = SkipToDigit(ReadDigits(after + 1, monthNumber));
-      if (*timeField == '\0') return false;
-      reading.fieldEnd = ReadTimeField(timeField, time);
-      if (reading.fieldEnd == nullptr) return false;
-      // A month outside 1..12 names no month: the line is not a stamp.
-      if (monthNumber < 1 || monthNumber > 12) return false;
-      reading.month = monthNumber - 1;
-      break;
-    }
-    case DateField::MonthName: {
-      timeField = SkipToDigit(after + 1);
-      if (*timeField == '\0') return false;
-      reading.fieldEnd = ReadTimeField(timeField, time);
-      if (reading.fieldEnd == nullptr) return false;
-      // The time field lies at least two places after the anchor, so the
-      // three characters of the month name exist.
-      reading.month = MatchMonth(anchor + 3);
-      if (reading.month < 0) return false;
-      break;
-    }
-  }
-  // A dated line's time field starts two places after the anchor or
-  // later and is seven places long, so the search starts inside the line.
-  reading.fieldStart = timeField;
-  reading.open = {timeField + 1, timeField + 4};
-  reading.dated = true;
-  reading.day = first;
-  return true;
 }
 
 // Reads the line with the layouts of the configuration, in the order of the
@@ -368,13 +135,9 @@ bool ReadConfiguredStamp(const EventTables& tables, const LogTime& last,
     return;
   }
 
-  const char* text = reading.text;
-  if (text == nullptr) {
-    text = FindBlank(reading);
-    if (text == nullptr) return;
-    while (IsBlankOrTab(*text)) ++text;
-  }
-  MatchEvent(scan, account, rules, text, reading.key, reading.keyLength);
+  if (reading.text == nullptr) return;
+  MatchEvent(scan, account, rules, reading.text, reading.key,
+             reading.keyLength);
 }
 
 // A line that one of the configured layouts reads, taken through the same

@@ -11,22 +11,27 @@
 namespace quendrax {
 
 // Examines one zero-terminated log line in place, from the left, without
-// copying it and without reading past its terminating zero.
+// copying it.
 // - A date-header line (five '-' from its second character) sets the date
 //   of LastStamp with the time 00:00:00, unless that date is already there.
 // - The configured layouts (rules.tables.Layouts) are tried next, in order;
 //   the first that reads the line decides it. Lines that none reads go on
-//   to the three built-in layouts.
+//   to the three built-in layouts (scan/read_built_in.h).
 // - A line with a timestamp sets LastStamp's time, and a dated one its date
 //   too, the year as written or else from today's date (rules.clock, asked
 //   for each such line): this year, or last year for a month still to come.
 // - Every other line is ignored: nothing changes, nothing is printed.
-// A stamped line dated before rules.cutoff keeps its stamp but
-// goes no further; otherwise its event text (after the blanks that follow
-// the time, or after a configured layout's match) is handed to MatchEvent,
-// so the line must satisfy MatchEvent's precondition (LineSlack spare bytes
-// after it).
+// A stamped line dated before rules.cutoff keeps its stamp but goes no
+// further; otherwise its event text (after the blanks that follow the
+// time, or after a configured layout's match), when it has one, is handed
+// to MatchEvent.
 // What it made of the line is left in scan.LastLine.
+// Needs: `line` is followed, after its terminating zero, by LineSlack
+// readable bytes (whatever they hold), as the reader's lines are. The scan
+// reads into them: the common shapes of the built-in layouts and the clock
+// of a configured layout are tested as 64-bit words, which reach up to
+// seven bytes past the zero, and the matcher compares the event text in
+// words, up to 32 bytes past it. No byte past the zero decides anything.
 void ScanLogLine(ScanState& scan, AccountState& account, const ScanRules& rules,
                  const char* line);
 

@@ -4,8 +4,8 @@
 // LastStamp, applies the cut-off and hands the event text on.
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <ostream>
 
 namespace quendrax {
 
@@ -29,23 +29,31 @@ struct StampReading {
   int32_t day = 0;     // as written; not checked against the month
   int32_t month = 0;   // 0..11
   TimeOfDay time;      // in range
-  // Where the event text begins (it may be the line's end), when the
-  // layout knows it; nullptr for the built-in layouts, whose text follows
-  // the first blank or tab from `searchFrom`.
+  // Where the event text begins (it may be the line's end), or nullptr
+  // when the line has none: a built-in layout finds no blank or tab after
+  // its time.
   const char* text = nullptr;
   // The session key a configured layout's %k read: `keyLength` bytes at
   // `key`; none (0) for every other layout.
   const char* key = nullptr;
   int32_t keyLength = 0;
-  const char* searchFrom = nullptr;
-  // The time field a built-in layout just read, from its first character
-  // to the end of its seconds: only the places in `open` (the ones its
-  // shape leaves untested, or nullptr) can hold a blank there, so the
-  // search for the blank need not look at the rest of it again.
-  const char* fieldStart = nullptr;
-  const char* fieldEnd = nullptr;
-  std::array<const char*, 2> open{};  // in the order of the line
   bool operator==(const StampReading&) const = default;
 };
+
+inline void PrintTo(const TimeOfDay& t, std::ostream* os) {
+  *os << t.hour << ':' << t.minute << ':' << t.second;
+}
+
+inline void PrintTo(const StampReading& r, std::ostream* os) {
+  *os << (r.dated ? "dated " : "time-only ") << r.year << '/' << r.month << '/'
+      << r.day << ' ';
+  PrintTo(r.time, os);
+  *os << ", text ";
+  if (r.text != nullptr) {
+    *os << '"' << r.text << '"';
+  } else {
+    *os << "none";
+  }
+}
 
 }  // namespace quendrax

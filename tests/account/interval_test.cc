@@ -174,6 +174,13 @@ TEST(CountInterval, HalfHoursHoursAndTheLimit) {
        {96, 8, 20, 11, 0, 0},
        23,
        Only({{21, 1800}})},
+      // Over several hours from the half hour, with seconds: all of them
+      // in the second half hour of the start's hour.
+      {"from half past and some seconds, for hours",
+       {96, 8, 20, 10, 30, 15},
+       {96, 8, 20, 13, 0, 0},
+       23,
+       Fill(22, 25, 1800, Only({{21, 1785}}))},
       {"second halves",
        {96, 8, 20, 10, 45, 0},
        {96, 8, 20, 11, 45, 0},
@@ -239,6 +246,14 @@ TEST(CountInterval, EndsThatSteppingNeverReaches) {
          limit,
          Only({{20, 1200}})},
         {"to day 0", {96, 4, 31, 23, 0, 0}, {96, 5, 0, 0, 30, 0}, limit, {}},
+        // Stepping from 30 August goes on from 31 August to 1 September
+        // and never lands on day 0: nothing, not the 14 hours that
+        // counting days from 31 August would give.
+        {"to day 0 after the month's last",
+         {96, 7, 30, 20, 0, 0},
+         {96, 8, 0, 10, 0, 0},
+         limit,
+         {}},
         {"from day 0",
          {96, 5, 0, 23, 0, 0},
          {96, 5, 1, 0, 30, 0},

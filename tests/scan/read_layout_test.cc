@@ -14,12 +14,6 @@
 
 namespace quendrax {
 
-void PrintTo(const StampReading& r, std::ostream* os) {
-  *os << (r.dated ? "dated " : "time-only ") << r.year << '/' << r.month << '/'
-      << r.day << ' ' << r.time.hour << ':' << r.time.minute << ':'
-      << r.time.second;
-}
-
 namespace {
 
 constexpr int Refused = -1;
@@ -51,7 +45,12 @@ void Check(const Case& c) {
   StampReading r;
   const bool accepted = ReadLayout(layout, exact.data(), r);
   ASSERT_EQ(accepted, c.textAt != Refused) << label;
+  // The plain twin, without the fused clock, reads every line alike.
+  StampReading byPieces;
+  ASSERT_EQ(ReadLayoutByPieces(layout, exact.data(), byPieces), accepted)
+      << label;
   if (!accepted) return;
+  EXPECT_EQ(byPieces, r) << label;
   EXPECT_EQ(r.text, exact.data() + c.textAt) << label;
   StampReading want;
   want.dated = layout.dated;
@@ -123,6 +122,18 @@ TEST(ReadLayout, TimeFields) {
       {"%H:%M:%S ", "10:05:7 x", Refused},
       {"%T", "10:05:07", 8, -1, 0, 0, 10, 5, 7},
       {"%T", "10:05:078", 8, -1, 0, 0, 10, 5, 7},  // text begins at the 8
+      {"%T ", "10:05:0", Refused},
+      {"%T ", "24:05:07 x", Refused},
+      {"%T ", "10:60:07 x", Refused},
+      // The clock's separators are taken as written: ':' is no '.'.
+      {"%H:%M.%S ", "14:23:45 x", Refused},
+      {"%H:%M.%S ", "14:23.45 x", 9, -1, 0, 0, 14, 23, 45},
+      {"%H.%M:%S ", "14:23:45 x", Refused},
+      {"%H.%M:%S ", "14.23:45 x", 9, -1, 0, 0, 14, 23, 45},
+      // Fields in another order, or another field between the colons.
+      {"%H:%S:%M ", "10:05:07 x", 9, -1, 0, 0, 10, 7, 5},
+      {"%M %H:%L:%S ", "30 10:05:07 x", 12, -1, 0, 0, 10, 30, 7},
+      {"%H:%M:%L ", "10:05:07 x", 9, -1, 0, 0, 10, 5, 0},
       // %I with %p: 12a is 0 h, 12p is 12 h, 1p is 13 h; a, p, am, pm in
       // any case, "m" taken when it is there.
       {"%I:%M%p ", "12:00a x", 7, -1, 0, 0, 0, 0},
@@ -201,6 +212,61 @@ TEST(ReadLayout, BlanksSkipsAndBytes) {
       {"%R", " 10:20", Refused},
   };
   for (const Case& c : cases) Check(c);
+}
+
+// The fused clock takes the five pieces of "%H:%M:%S" at once exactly
+// where the line holds a clock of two digits to each field; everywhere
+// else the pieces are read one by one. Out of range or not is for
+// ReadLayout to judge. The bytes after the line's end, here digits and
+// colons, decide nothing.
+TEST(ReadFusedClock, TakesTheCommonClockOfPercentT) {
+  struct FusedCase {
+    const char* format;
+    const char* atHour;  // the line from the hour's place on
+    bool fused;
+    TimeOfDay clock{};
+  };
+  const FusedCase cases[] = {
+      {"%T", "10:05:07", true, {10, 5, 7}},
+      {"%H:%M:%S ", "23:59:59 x", true, {23, 59, 59}},
+      {"x %T x", "00:00:00 x", true, {0, 0, 0}},
+      {"%T", "24:61:99", true, {24, 61, 99}},
+      {"%T.%L", "10:05:07.5", true, {10, 5, 7}},
+      {"%T", "1:05:07 x", false},
+      {"%T", "10:5:07 x", false},
+      {"%T", "10:05:7 x", false},
+      {"%T", "10-05-07", false},
+      {"%T", "10:05:0", false},
+      {"%T", "", false},
+      {"%H:%M.%S", "10:05:07", false},
+      {"%H.%M:%S", "10:05:07", false},
+      {"%H:%S:%M", "10:05:07", false},
+      {"%M %H:%L:%S", "10:05:07", false},
+      {"%H:%M:%L", "10:05:07", false},
+      {"%H:%M:", "10:05:07", false},
+      {"%R", "10:05:07", false},
+  };
+  for (const FusedCase& c : cases) {
+    const std::string label = testing::PrintToString(std::string(c.format)) +
+                              " at " +
+                              testing::PrintToString(std::string(c.atHour));
+    Layout layout;
+    ASSERT_TRUE(CompileLayout(c.format, layout)) << label;
+    size_t hour = 0;
+    while (layout.pieces[hour].kind != PieceKind::Hour) ++hour;
+    std::string line = c.atHour;
+    line.push_back('\0');
+    line.append(LineSlack, ':');
+    for (size_t k = line.size() - LineSlack; k < line.size(); k += 3) {
+      line[k] = '5';
+    }
+    TimeOfDay clock;
+    ASSERT_EQ(ReadFusedClock(layout, hour, line.c_str(), clock), c.fused)
+        << label;
+    if (c.fused) {
+      EXPECT_EQ(clock, c.clock) << label;
+    }
+  }
 }
 
 // A format of the most pieces there may be, ending in a byte and ending in

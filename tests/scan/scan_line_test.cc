@@ -160,6 +160,9 @@ TEST(ScanLogLine, TimeOnlyShapes) {
       {"14:60:00 x\n", Earlier, Earlier, nullptr},
       {"14:00:60 x\n", Earlier, Earlier, nullptr},
       {"14::23:45 x\n", Earlier, Earlier, nullptr},
+      // The seconds begin with a digit: 'A' is none, though it lies 17
+      // places after '0'.
+      {"> 12:34:Ab x\n", Sep20, Sep20, nullptr},
       // The time-only line keeps the date it finds.
       {"00:00:00 x\n", Earlier, {96, 7, 3, 0, 0, 0}, "x\n"},
       // Tabs separate like blanks.
@@ -278,6 +281,7 @@ TEST(ScanLogLine, DatedLayoutShapes) {
       // examined.
       {"20 Sep 1x:2y:45 text\n", Earlier, {96, 8, 20, 1, 2, 45}, "text\n"},
       {"20 Sep 14:23:60 text\n", Earlier, Earlier, nullptr},
+      {"20 Sep 12:34:Ab text\n", Earlier, Earlier, nullptr},
       {"20 Sep 24:00:00 text\n", Earlier, Earlier, nullptr},
       {"20 Sep 14:23:45\ttext\n", Earlier, {96, 8, 20, 14, 23, 45}, "text\n"},
       {"20 Sep 14:23:45\n", Earlier, {96, 8, 20, 14, 23, 45}, nullptr},
