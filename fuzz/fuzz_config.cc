@@ -259,7 +259,16 @@ void CheckLayoutsRead(const EventTables& tables,
                got ? "refuses" : "reads");
     if (got) {
       byPieces.text = padded.c_str() + (byPieces.text - line.c_str());
+      if (byPieces.key != nullptr) {
+        byPieces.key = padded.c_str() + (byPieces.key - line.c_str());
+      }
       FUZZ_CHECK(byPieces == r, "layout %d: the twin reads another stamp", i);
+      // The key, by the reference's offsets.
+      FUZZ_CHECK(r.key == nullptr
+                     ? want.keyLength == 0
+                     : size_t(r.key - padded.c_str()) == want.keyStart &&
+                           size_t(r.keyLength) == want.keyLength,
+                 "layout %d read another session key", i);
     }
     if (!got) continue;
     FUZZ_CHECK(r.dated == format.dated && r.year == want.year &&

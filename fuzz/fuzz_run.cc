@@ -246,7 +246,14 @@ ExpectedReport ExpectedChart(const Run& run, const Figures& f) {
         static_cast<unsigned>(t.minute), static_cast<unsigned>(t.second));
   };
   out.Text("Start time: " + stamp(run.scan.FirstStamp) + "\n", text);
-  out.Text("End time:   " + stamp(run.scan.LastStamp) + "\n\n", text);
+  out.Text("End time:   " + stamp(run.scan.LastStamp) + "\n", text);
+  if (run.account.line.on) {
+    out.Text("Lines:      " + std::to_string(run.account.line.lines) +
+                 ", at most " + std::to_string(run.account.line.Peak) +
+                 " busy at once\n",
+             text);
+  }
+  out.Text("\n", text);
   out.Text(" Quendrax\n", hour);
 
   const int32_t from = run.settings.WorkFrom;

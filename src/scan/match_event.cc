@@ -72,7 +72,7 @@ namespace {
 
 void MatchEvent(ScanState& scan, AccountState& account, const ScanRules& rules,
                 const char* text, const char* key, int32_t keyLength) {
-  if (account.special) {
+  if (rules.oneByOne) {
     MatchLine(scan, account, rules, text, key, keyLength);
     return;
   }

@@ -61,6 +61,9 @@ struct ScanRules {
   CutoffDay cutoff;           // /d: lines dated before it report nothing
   Clock& clock;               // today's date, for lines without a year
   bool keepDetail;            // --trace: fill ScanState::Detail
+  // The accounting takes lines one by one (AccountState::special): a
+  // copy here, which the log loop can hold in a register.
+  bool oneByOne;
 };
 
 }  // namespace quendrax
