@@ -13,6 +13,16 @@ namespace quendrax {
 
 namespace {
 
+// True if `pattern` may be chosen while `open` is open (NoEvent: none).
+bool MayChoose(const ScanRules& rules, int32_t pattern, int32_t open) {
+  const uint8_t required =
+      rules.tables.Patterns[static_cast<size_t>(pattern)].requiredGraph;
+  return required == NoRequirement ||
+         (open != NoEvent &&
+          rules.tables.Events[static_cast<size_t>(open)].graphChar ==
+              required);
+}
+
 // The lines that are not taken one event at a time (line mode, match=
 // lines): the key's session, then the patterns, then the match= lines,
 // and a call's length when one is read. Out of line: a run without them
@@ -20,9 +30,8 @@ namespace {
 [[gnu::noinline, gnu::flatten]] void MatchLine(ScanState& scan, AccountState& account,
                                  const ScanRules& rules, const char* text,
                                  const char* key, int32_t keyLength) {
-  // Most lines report nothing whatever is open for their key; and a
-  // pattern without a requirement chosen for any open event is the one
-  // chosen. Either way the key's session need not be looked up first.
+  // Most lines report nothing whatever is open for their key: then the
+  // key's session need not be looked up at all.
   const int32_t anyChoice =
       ChoosePatternInLine(rules.index, AnyOpenEvent, text);
   if (anyChoice < 0 && rules.tables.MatchCount == 0) return;
@@ -36,12 +45,11 @@ namespace {
   }
   int32_t event = NoEvent;
   int64_t seconds = -1;
-  const int32_t chosen =
-      anyChoice >= 0 &&
-              rules.tables.Patterns[static_cast<size_t>(anyChoice)]
-                      .requiredGraph == NoRequirement
-          ? anyChoice
-          : ChoosePatternInLine(rules.index, open, text);
+  // The pattern chosen for any open event is the choice when it may be
+  // chosen with this one; only when it may not is a shorter one looked for.
+  const int32_t chosen = anyChoice >= 0 && MayChoose(rules, anyChoice, open)
+                             ? anyChoice
+                             : ChoosePatternInLine(rules.index, open, text);
   if (chosen >= 0) {
     scan.LastLine.pattern = static_cast<int16_t>(chosen);
     event = rules.tables.Patterns[static_cast<size_t>(chosen)].event;
