@@ -33,6 +33,7 @@ void Observe(AccountState& account, const LogTime& at) {
   NoteDatedLine(account, at);
   CountInterval(line.observedTo, at, account.MaxIntervalHours, line.observed);
   line.observedTo = at;
+  line.fileReported = true;
 }
 
 // The key of `target` gets a session, opened for `event` at `start`, the
@@ -133,6 +134,7 @@ int32_t OpenEventOf(const AccountState& account, const LineTarget& target) {
 void StartLogFile(AccountState& account) {
   LineState& line = account.line;
   line.fileDated = false;
+  line.fileReported = false;
   line.busy = 0;
   ClearSessions(line.table);
 }
@@ -209,7 +211,7 @@ LogTime ReportCall(AccountState& account, LineTarget& target, const LogTime& at,
 
 void EndLogFile(AccountState& account, const LogTime& last) {
   LineState& line = account.line;
-  if (!line.fileDated) return;
+  if (!line.fileReported) return;
   CountInterval(line.observedTo, last, account.MaxIntervalHours, line.observed);
   SessionTable& table = line.table;
   for (int32_t s = table.oldest; s != NoSession;

@@ -75,7 +75,9 @@ LogTime ReportCall(AccountState& account, LineTarget& target, const LogTime& at,
                    int32_t event, int64_t seconds);
 
 // Line mode: the file's last dated line was `last`: the observed time runs
-// up to it, and every session is counted up to it and closed.
+// up to it from the file's last line that reported an event (a file in
+// which none did is not observed), and every session is counted up to it
+// and closed.
 void EndLogFile(AccountState& account, const LogTime& last);
 
 // Line mode, after the last log: each half hour's capacity that the busy

@@ -93,7 +93,10 @@ struct LineState {
   Slots observed{};      // seconds observed per half hour, all files
   // The log file being read: its first moment (its first dated line, or an
   // earlier back-dated start) and the end of what has been observed.
+  // A file in which no line reports an event is not observed: every
+  // stretch of observed time has a line that reports one at an end.
   bool fileDated = false;
+  bool fileReported = false;  // a line of the file reported an event
   LogTime fileFirst;
   LogTime observedTo;
   SessionTable table;

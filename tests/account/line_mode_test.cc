@@ -391,8 +391,9 @@ TEST(LineMode, ObservedTimeInStretches) {
        {Only({{19, 3000 - 1200}}), Only({{19, 1200}}), {}},
        Only({{19, 1500}}),
        2},
-      // 10:00-10:30 and 11:00-11:10, not the time between; a file with no
-      // event line is observed from its first to its last dated line.
+      // 10:00-10:30 and 11:00-11:10, not the time between; a file in
+      // which no line reports an event is not observed at all: every
+      // stretch of observed time ends at such a line.
       {"files one after another",
        2,
        true,
@@ -402,9 +403,9 @@ TEST(LineMode, ObservedTimeInStretches) {
         EndFile(At(10, 30)), NewFile(), Dated(At(11, 0)),
         Event("a", At(11, 5), Call), Dated(At(11, 10)), EndFile(At(11, 10)),
         NewFile(), Dated(At(13, 0)), Dated(At(13, 20)), EndFile(At(13, 20))},
-       {Only({{20, 3600 - 1200}, {22, 1200 - 300}, {26, 2400}}),
+       {Only({{20, 3600 - 1200}, {22, 1200 - 300}}),
         Only({{20, 1200}, {22, 300}}), {}},
-       Only({{20, 1800}, {22, 600}, {26, 1200}}),
+       Only({{20, 1800}, {22, 600}}),
        1},
   };
   for (const Case& c : cases) Play(c);

@@ -511,5 +511,27 @@ TEST(LineModeExamples, EachConfigurationChartsItsLogsAsWorkedOut) {
   }
 }
 
+// Observed time ends at lines that report an event: logs in which none does
+// count nothing in line mode either, and the run ends as without it, with
+// no report left behind (not one with a start time of no event).
+TEST(LineModeExamples, LogsThatReportNothingCountNothing) {
+  test::TempDir dir;
+  dir.Write("quendrax.cfg",
+            "layout=%^ %d %b %T [%k] \n"
+            "lines=4\n"
+            "  10 Idle done (\n"
+            "< 0E Incoming incoming session with\n");
+  dir.Write("quiet.log",
+            "  20 Dec 10:00:00 [1000] BEGIN, binkd/1.1a-112/Linux\n"
+            "  20 Dec 11:00:00 [1000] rescanning outbound\n"
+            "  20 Dec 12:00:00 [1000] rescanning outbound\n");
+  const test::ProgramResult result =
+      test::RunProgramIn(dir, {"--quiet", "quiet.log"}, FakeDate);
+  EXPECT_EQ(result.exitCode, 9);
+  EXPECT_EQ(result.out, "Can't find any valid log-file!\n");
+  EXPECT_FALSE(test::FileExists(dir.File("quendrax.asc")));
+  EXPECT_FALSE(test::FileExists(dir.File("quendrax.ans")));
+}
+
 }  // namespace
 }  // namespace quendrax
