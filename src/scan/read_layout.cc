@@ -104,6 +104,21 @@ bool ReadPieces(const Layout& layout, const char* line, StampReading& reading) {
         keyLength = static_cast<int32_t>(p - key);
         break;
       case PieceKind::Day:
+        // "%d %b %T", as binkd and many syslogs write it, with two digits
+        // to the day and one blank between the fields: the nine pieces in
+        // two word tests.
+        if constexpr (FuseClock) {
+          TimeOfDay clock;
+          if (ReadFusedDate(layout, i, p, day, month, clock)) {
+            if (day < 1 || day > 31 || !InRange(clock)) return false;
+            hour = clock.hour;
+            minute = clock.minute;
+            second = clock.second;
+            p += 15;
+            i += 8;
+            break;
+          }
+        }
         if (!ReadField(p, 1, 2, day) || day < 1 || day > 31) return false;
         break;
       case PieceKind::Month:
@@ -216,6 +231,30 @@ bool ReadFusedClock(const Layout& layout, size_t hour, const char* p,
   const uint64_t word = LoadWord(p);
   if (!Fits(word, ClockShape)) return false;
   ReadClockWord(word, clock);
+  return true;
+}
+
+bool ReadFusedDate(const Layout& layout, size_t day, const char* p,
+                   int32_t& dayOfMonth, int32_t& month, TimeOfDay& clock) {
+  const auto& pieces = layout.pieces;
+  if (day + 8 >= layout.pieceCount ||
+      pieces[day + 1].kind != PieceKind::Blanks ||
+      pieces[day + 2].kind != PieceKind::MonthName ||
+      pieces[day + 3].kind != PieceKind::Blanks ||
+      pieces[day + 4].kind != PieceKind::Hour) {
+    return false;
+  }
+  constexpr WordShape DayAndName = ShapeOf("dd ??? d");
+  const uint64_t word = LoadWord(p);
+  if (!Fits(word, DayAndName)) return false;
+  // The name's three bytes lie in the line: the word's last byte is a
+  // digit. A blank among them, where a second blank stood before the
+  // name, is left to the pieces.
+  const int32_t name = MatchMonthKey(static_cast<uint32_t>(word >> 24));
+  if (name < 0) return false;
+  if (!ReadFusedClock(layout, day + 4, p + 7, clock)) return false;
+  dayOfMonth = (p[0] - '0') * 10 + (p[1] - '0');
+  month = name;
   return true;
 }
 

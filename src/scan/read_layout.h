@@ -36,6 +36,18 @@ bool ReadLayout(const Layout& layout, const char* line, StampReading& reading);
 bool ReadLayoutByPieces(const Layout& layout, const char* line,
                         StampReading& reading);
 
+// ReadLayout's fused date: true when the pieces from index `day` on are a
+// day, blanks, a month name, blanks and the fused clock's five (as
+// "%d %b %T" compiles), and the fifteen bytes at `p` are a day of two
+// digits, one blank, a month's name (in any case), one blank and a clock
+// of two digits to each field; then `dayOfMonth`, `month` (0..11) and
+// `clock` hold the fields, in range or not, and ReadLayout takes the nine
+// pieces at once. False leaves them to be read one by one.
+// Needs: as ReadFusedClock; it reads the eight bytes at `p` and, when they
+// fit, the eight at p + 7.
+bool ReadFusedDate(const Layout& layout, size_t day, const char* p,
+                   int32_t& dayOfMonth, int32_t& month, TimeOfDay& clock);
+
 // ReadLayout's fused clock: true when the pieces from index `hour` on are
 // an hour, ':', a minute, ':' and a second (as %T and "%H:%M:%S" compile)
 // and the eight bytes at `p` are a clock of two digits to each field; then

@@ -55,6 +55,25 @@ TEST(CompileLayout, DirectivesBecomeTheirPieces) {
         B(']'),
         P(K::Blanks)},
        true},
+      // The session key reads as %^, with the same stop before "]".
+      {"%^ %d %b %T [%k] ",
+       {{K::Skip, 0},
+        P(K::Blanks),
+        P(K::Day),
+        P(K::Blanks),
+        P(K::MonthName),
+        P(K::Blanks),
+        P(K::Hour),
+        B(':'),
+        P(K::Minute),
+        B(':'),
+        P(K::Second),
+        P(K::Blanks),
+        B('['),
+        {K::Key, ']'},
+        B(']'),
+        P(K::Blanks)},
+       true},
       // %e is %d; a run of blanks and tabs is one piece; the line feed ends
       // the format.
       {"%e/%m \t %R\n",
@@ -159,6 +178,8 @@ TEST(CompileLayout, FaultyFormats) {
       "%I:%M",            // %I without %p
       "%H:%M%p",          // %p without %I
       "%%H:%M",           // %% is a percent sign: no hour here
+      "%k %k %R",         // a second session key
+      "[%k] %R [%k]",     //
   };
   for (const char* format : formats) {
     Layout layout;

@@ -269,6 +269,111 @@ TEST(ReadFusedClock, TakesTheCommonClockOfPercentT) {
   }
 }
 
+// "%d %b %T" with two digits to the day and one blank between the fields
+// is read in two words (the day and name, then the clock at the hour); any
+// other spelling of the same fields goes through the pieces, which give
+// the same stamp, or refuse the line, as Check shows on every row.
+TEST(ReadFusedDate, TakesDayNameAndClockOfTwoWords) {
+  struct FusedCase {
+    const char* format;
+    const char* atDay;  // the line from the day's place on
+    bool fused;
+    int32_t day = 0;
+    int32_t month = 0;
+    TimeOfDay clock{};
+  };
+  const FusedCase cases[] = {
+      {"%^ %d %b %T [%k] ", "06 Jan 00:00:31 [53151] call", true, 6, 0,
+       {0, 0, 31}},
+      {"%d %b %T", "31 dEC 23:59:59", true, 31, 11, {23, 59, 59}},
+      {"%d %b %T", "00 Sep 24:61:99", true, 0, 8, {24, 61, 99}},
+      {"%e %b %T", "20 Sep 14:23:45", true, 20, 8, {14, 23, 45}},
+      {"%d %b %T", "6 Jan 00:00:31", false},     // one digit to the day
+      {"%d %b %T", "06  Jan 00:00:31", false},   // two blanks
+      {"%d %b %T", "06\tJan 00:00:31", false},   // a tab
+      {"%d %b %T", "06 Jan  00:00:31", false},   // two blanks before the hour
+      {"%d %b %T", "06 Jax 00:00:31", false},    // no month's name
+      {"%d %b %T", "06 Jan 0:00:31 x", false},   // one digit to the hour
+      {"%d %b %T", "06 Jan 00:0:31 x", false},   // one digit to the minute
+      {"%d %b %T", "06 Jan 00:00", false},       // the line ends
+      {"%d %b %R", "06 Jan 00:00:31", false},    // no second: no fused clock
+      {"%d %b %H.%M.%S", "06 Jan 00.00.31", false},
+      {"%d-%b %T", "06-Jan 00:00:31", false},    // not blanks between
+      {"%d %b %y %T", "06 Jan 96 00:00:31", false},
+  };
+  for (const FusedCase& c : cases) {
+    const std::string label = testing::PrintToString(std::string(c.format)) +
+                              " at " +
+                              testing::PrintToString(std::string(c.atDay));
+    Layout layout;
+    ASSERT_TRUE(CompileLayout(c.format, layout)) << label;
+    size_t day = 0;
+    while (layout.pieces[day].kind != PieceKind::Day) ++day;
+    std::string line = c.atDay;
+    line.push_back('\0');
+    line.append(LineSlack, '5');
+    int32_t dayOfMonth = -1;
+    int32_t month = -1;
+    TimeOfDay clock;
+    ASSERT_EQ(ReadFusedDate(layout, day, line.c_str(), dayOfMonth, month,
+                            clock),
+              c.fused)
+        << label;
+    if (c.fused) {
+      EXPECT_EQ(dayOfMonth, c.day) << label;
+      EXPECT_EQ(month, c.month) << label;
+      EXPECT_EQ(clock, c.clock) << label;
+    }
+  }
+  // The same lines whole, through ReadLayout and its twin.
+  const Case lines[] = {
+      {"%d %b %T", "06 Jan 00:00:31 x", 16, -1, 0, 6, 0, 0, 31},
+      {"%d %b %T", "6 Jan 00:00:31 x", 15, -1, 0, 6, 0, 0, 31},
+      {"%d %b %T", "06  Jan\t00:00:31 x", 17, -1, 0, 6, 0, 0, 31},
+      {"%d %b %T", "06 Jan 0:00:31 x", 15, -1, 0, 6, 0, 0, 31},
+      {"%d %b %T", "32 Jan 00:00:31 x", Refused},
+      {"%d %b %T", "00 Jan 00:00:31 x", Refused},
+      {"%d %b %T", "06 Jan 24:00:31 x", Refused},
+      {"%d %b %T", "06 Jan 23:60:31 x", Refused},
+      {"%d %b %T", "06 Jan 00:00", Refused},
+  };
+  for (const Case& c : lines) Check(c);
+}
+
+// The session key: what %k passes over, by the stop rules of %^.
+TEST(ReadLayout, TheSessionKey) {
+  struct KeyCase {
+    const char* format;
+    const char* line;
+    const char* key;  // nullptr: the line is refused
+  };
+  const KeyCase cases[] = {
+      {"%^ %d %b %T [%k] ", "+ 06 Jan 00:00:31 [53151] call", "53151"},
+      {"%^ %d %b %T [%k] ", "+ 06 Jan 00:00:31 [] call", ""},
+      {"%^ %d %b %T [%k] ", "+ 06 Jan 00:00:31 [5 3] call", nullptr},
+      {"%R %k ", "10:20 ttyS1: RING", "ttyS1:"},  // stops at the blank
+      {"%R %k:", "10:20 ttyS1: RING", "ttyS1"},
+      {"%k %R", "node7 10:20 x", "node7"},
+      {"%R %k", "10:20 abc\n", "abc"},
+  };
+  for (const KeyCase& c : cases) {
+    const std::string label = testing::PrintToString(std::string(c.format)) +
+                              " on " +
+                              testing::PrintToString(std::string(c.line));
+    Layout layout;
+    ASSERT_TRUE(CompileLayout(c.format, layout)) << label;
+    EXPECT_TRUE(layout.keyed) << label;
+    std::string line = c.line;
+    line.push_back('\0');
+    line.append(LineSlack, '5');
+    StampReading r;
+    ASSERT_EQ(ReadLayout(layout, line.c_str(), r), c.key != nullptr) << label;
+    if (c.key == nullptr) continue;
+    ASSERT_NE(r.key, nullptr) << label;
+    EXPECT_EQ(std::string(r.key, size_t(r.keyLength)), c.key) << label;
+  }
+}
+
 // A format of the most pieces there may be, ending in a byte and ending in
 // a run of blanks: the last piece is read and nothing after it.
 TEST(ReadLayout, TheLastOfFortyEightPieces) {
