@@ -7,8 +7,9 @@
 // any number of "layout=" lines (the key in any case), which are added to the
 // configuration, then up to three logs separated by the byte 0x1E. Each log is
 // written to a file and read through the real reader, line by line into
-// ScanLogLine, and closed with CloseInterval, as the driver does. Around every
-// line the target checks:
+// ScanLogLine, and closed with CloseInterval, as the driver does; the second
+// log keeps up to 255 characters a line, as a run with match= lines reads its
+// logs, the others 127. Around every line the target checks:
 //   - the reader, through ForEachLine as the driver reads, hands out exactly
 //     the lines the bytes hold, whether in its block or in LineBuffer, and
 //     none after the end; each 4096-byte block of the bytes is stripped and
@@ -662,14 +663,17 @@ void CheckReaderTwins(const Run& run, const LogTime& last, const char* line) {
 }
 
 void ScanOneLog(Run& run, AllSlots& model, const Formats& formats,
-                const std::string& path, const uint8_t* data, size_t size) {
+                const std::string& path, const uint8_t* data, size_t size,
+                int32_t lineLimit) {
   CheckBlockScans(data, size);
   fuzz::WriteBytes(path, data, size);
   InputFile file;
   FUZZ_CHECK(OpenForReading(path, file), "cannot open %s", path.c_str());
   StartInput(run.reader, file, /*showProgress=*/true, run.out);
+  if (lineLimit != MaxLineLength) SetLineLimit(run.reader, lineLimit);
   const int32_t limit = run.settings.MaxIntervalHours;
-  const std::vector<std::string> lines = fuzz::ExpectedLinesOf(data, size);
+  const std::vector<std::string> lines =
+      fuzz::ExpectedLinesOf(data, size, static_cast<size_t>(lineLimit));
   FUZZ_CHECK(run.account.OpenInterval.event == NoEvent,
              "an interval is open at the start of a log");
 
@@ -849,7 +853,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                        log, LogSeparator, static_cast<size_t>(end - log)))
                  : nullptr;
     if (stop == nullptr) stop = end;
-    ScanOneLog(run, model, formats, path, log, static_cast<size_t>(stop - log));
+    ScanOneLog(run, model, formats, path, log, static_cast<size_t>(stop - log),
+               logs == 1 ? MaxLongLineLength : MaxLineLength);
     if (stop == end) break;
     log = stop + 1;
   }

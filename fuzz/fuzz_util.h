@@ -121,16 +121,17 @@ inline bool FileOrLinkAt(const std::string& path) {
 
 // The lines the reader must deliver for a file of these bytes: carriage
 // returns and Ctrl-Z bytes removed wherever they stand, cut after each line
-// feed, each kept to its first 127 bytes; a last line without a line feed
-// is a line too.
-inline std::vector<std::string> ExpectedLinesOf(const uint8_t* data,
-                                                size_t size) {
+// feed, each kept to its first `limit` bytes (127 unless the reader's limit
+// was raised); a last line without a line feed is a line too.
+inline std::vector<std::string> ExpectedLinesOf(
+    const uint8_t* data, size_t size,
+    size_t limit = static_cast<size_t>(MaxLineLength)) {
   std::vector<std::string> lines;
   std::string line;
   for (size_t i = 0; i < size; ++i) {
     const char c = static_cast<char>(data[i]);
     if (c == '\r' || c == '\x1a') continue;
-    if (line.size() < static_cast<size_t>(MaxLineLength)) line.push_back(c);
+    if (line.size() < limit) line.push_back(c);
     if (c == '\n') {
       lines.push_back(line);
       line.clear();

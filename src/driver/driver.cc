@@ -182,6 +182,12 @@ void PrintTraceLine(const Run& run, const char* name, uint64_t lineNumber,
   const RunSettings& settings = run.settings;
   const bool progress = !settings.Quiet && !settings.Trace;
   StartInput(run.reader, file, progress, run.out);
+  // A match= line may read anywhere in a line, and the lines it is written
+  // for run longer than 127 characters: mgetty's fax audit line ends in its
+  // call's length at character 129 (147 in syslog). With match= lines, a
+  // log's lines keep up to 255 characters; the configuration's own lines,
+  // and every log of a run without them, keep 127.
+  if (run.tables.MatchCount > 0) SetLineLimit(run.reader, MaxLongLineLength);
   if (progress) {
     std::fprintf(run.out, "%s  -  00%%", name);
     FlushProgress(run.reader);

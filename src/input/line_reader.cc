@@ -8,6 +8,9 @@
 // of line feeds, and a line that lies wholly inside one block is handed out
 // in place, so that most lines are neither searched byte by byte nor copied.
 // The lines, cuts and percentages are exactly those of reading byte by byte.
+// The line limit is read only on the slow path: the inline one keeps its
+// constant bound of 127, so a run that keeps longer lines pays for them only
+// on the lines that are longer.
 
 #include "input/line_reader.h"
 
@@ -159,10 +162,16 @@ void StartInput(LineReader& reader, InputFile& file, bool showProgress,
   reader.ShowProgress = showProgress;
   reader.progressOut = progressOut;
   reader.flushProgress = showProgress && IsTerminal(progressOut);
+  reader.lineLimit = MaxLineLength;
   reader.unit = Detected;
   reader.lineEnds[0] = 0;
   PlaceCursor(reader, 0);
   reader.LineBuffer[0] = '\0';
+}
+
+void SetLineLimit(LineReader& reader, int32_t limit) {
+  assert(limit >= MaxLineLength && limit <= MaxLongLineLength);
+  reader.lineLimit = limit;
 }
 
 int EndInput(LineReader& reader) {
@@ -190,13 +199,15 @@ const char* NextLineSlow(LineReader& reader) {
     }
     const int32_t feed = TakeNextFeed(reader);
     const int32_t taken = (feed >= 0 ? feed + 1 : reader.fill) - Pos(reader);
-    // Characters past the 127th are read and dropped, the line feed too.
-    const int32_t kept = std::min(taken, MaxLineLength - length);
+    // Characters past the limit are read and dropped, the line feed too.
+    const int32_t kept = std::min(taken, reader.lineLimit - length);
     char* start = cursor.next;
     cursor.next += taken;
     if (feed >= 0 && length == 0 && kept == taken) {
-      // The whole line lies in this block and is not cut: end it in place,
-      // where the next one begins. The byte under its terminator lies
+      // The whole line lies in this block and is not cut (a line of 128
+      // characters or more under a longer limit among them, which the
+      // inline path leaves here for its length): end it in place, where
+      // the next one begins. The byte under its terminator lies
       // inside the buffer (at worst in its padding) and is put back on the
       // next call; the padding gives the spare bytes.
       cursor.saved = *cursor.next;
@@ -205,7 +216,7 @@ const char* NextLineSlow(LineReader& reader) {
     }
     std::memcpy(line + length, start, static_cast<size_t>(kept));
     length += kept;
-    assert(length <= MaxLineLength);
+    assert(length <= reader.lineLimit);
     if (feed >= 0) {
       cursor.saved = *cursor.next;
       line[length] = '\0';

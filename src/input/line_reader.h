@@ -1,11 +1,12 @@
 // The buffered line reader through which every text file is read: blocks of
 // 4096 bytes, carriage returns and Ctrl-Z removed, lines of at most 127
-// characters, and, for logs, a progress percentage on the console after
-// every block. Callers use only the operations below; the fields of
-// LineReader are the reader's own, but for the two that tests set (`unit`
-// and `readsBeforeFailure`).
+// characters (or, where the caller asks for it, 255), and, for logs, a
+// progress percentage on the console after every block. Callers use only
+// the operations below; the fields of LineReader are the reader's own, but
+// for the two that tests set (`unit` and `readsBeforeFailure`).
 //
 //   StartInput(reader, file, /*showProgress=*/true, stdout);
+//   SetLineLimit(reader, MaxLongLineLength);  // only for the longer lines
 //   ForEachLine(reader, [&](const char* line) { Handle(line); });
 //   const int error = EndInput(reader);  // then close the file
 #pragma once
@@ -20,8 +21,11 @@
 
 namespace quendrax {
 
-inline constexpr int32_t MaxLineLength = 127;  // characters kept of a line
-// Spare bytes after LineBuffer's 128 (and after a line's zero wherever it
+// Characters kept of a line: MaxLineLength unless the caller sets a longer
+// limit, up to MaxLongLineLength (see SetLineLimit).
+inline constexpr int32_t MaxLineLength = 127;
+inline constexpr int32_t MaxLongLineLength = 255;
+// Spare bytes after LineBuffer's 256 (and after a line's zero wherever it
 // lies), so that the matcher can compare the rest of a fragment from any
 // place of a line in four whole 8-byte words.
 inline constexpr int32_t LineSlack = 32;
@@ -68,12 +72,14 @@ struct LineReader {
   bool ShowProgress = false;         // print the percentage after each block
   std::FILE* progressOut = nullptr;  // where the percentage goes
   bool flushProgress = false;        // flush it (only on a terminal)
+  // Characters kept of a line: MaxLineLength..MaxLongLineLength.
+  int32_t lineLimit = MaxLineLength;
   // Test seam: the block scan's unit, the processor's best as StartInput
   // sets it; a test may choose another after StartInput.
   VectorUnit unit = VectorUnit::Scalar;
-  // The current line: at most 127 characters and a terminating zero; what
-  // follows the zero is of no meaning.
-  std::array<char, MaxLineLength + 1 + LineSlack> LineBuffer{};
+  // The current line: at most lineLimit characters and a terminating zero;
+  // what follows the zero is of no meaning.
+  std::array<char, MaxLongLineLength + 1 + LineSlack> LineBuffer{};
   // Test seam: the number of 4096-byte block reads that succeed (the one
   // that finds the end included) before a read fails as a broken disk
   // would, with EIO; -1 never fails.
@@ -81,6 +87,7 @@ struct LineReader {
 };
 
 // Attaches `file`; the first request reads a block. Reads and prints nothing.
+// The line limit is MaxLineLength again, whatever it was for the last file.
 // With `showProgress`, every 4096-byte block of the file that keeps a byte
 // once its CRs and Ctrl-Z are gone prints, when it is read, three
 // backspaces and the share of the file's bytes read so far (CRs included)
@@ -89,6 +96,13 @@ struct LineReader {
 // reads as 0 (a pipe) shows 00 after every block.
 void StartInput(LineReader& reader, InputFile& file, bool showProgress,
                 std::FILE* progressOut);
+
+// Keeps up to `limit` characters of each line from the next request on,
+// MaxLineLength <= limit <= MaxLongLineLength; called after StartInput, as
+// StartInput sets MaxLineLength. The longer limit costs nothing for the
+// lines of at most 127 characters; a longer line that lies wholly inside a
+// block is still handed out in place.
+void SetLineLimit(LineReader& reader, int32_t limit);
 
 // Detaches the input (the caller closes the file). Returns the errno of the
 // block read that failed and so ended the input, or 0 when it ended at its
@@ -100,13 +114,16 @@ int EndInput(LineReader& reader);
 void FlushProgress(LineReader& reader);
 
 // The next line, zero-terminated: up to and including its line feed, cut to
-// 127 characters (the rest of a long line is read and dropped). A last line
-// without a line feed is a line too. It lies in LineBuffer or, when it lies
-// wholly inside one block, in the block itself; either way at least
-// LineSlack readable bytes follow its terminating zero, whatever they hold.
-// It stays valid until the next call on the reader, and must not be written
-// to. nullptr when the input has no characters left (or a read failed), and
-// again on every later call until the next StartInput.
+// the line limit, 127 characters unless SetLineLimit set more. A line that
+// is cut loses the rest, its line feed included, which is read and dropped:
+// so a line of exactly the limit's characters and its line feed is handed
+// out without the line feed. A last line without a line feed is a line too.
+// It lies in LineBuffer or, when it lies wholly inside one block, in the
+// block itself; either way at least LineSlack readable bytes follow its
+// terminating zero, whatever they hold. It stays valid until the next call
+// on the reader, and must not be written to. nullptr when the input has no
+// characters left (or a read failed), and again on every later call until
+// the next StartInput.
 inline const char* NextLine(LineReader& reader);
 
 // Hands every line that is left, as NextLine gives them, to `use` in order
@@ -138,13 +155,16 @@ const char* NextLineSlow(LineReader& reader);
 // place in a few instructions, inline in the caller's loop, as it is taken
 // once per line of every log. Everything else (a cut line, a line across
 // blocks, the block's or the input's end, where the list's closing 0 makes
-// the length test fail) goes to NextLineSlow.
+// the length test fail) goes to NextLineSlow, and so does a line of 128
+// characters or more (its line feed counted) under a longer limit: the
+// bound here stays the constant 127, which every limit allows, so that the
+// test costs no load of the limit.
 inline const char* NextLine(LineReader& reader, LineCursor& cursor) {
   char* start = cursor.next;
   *start = cursor.saved;
   char* end = cursor.base + *cursor.end;
   const ptrdiff_t length = end - start;
-  // One unsigned compare for 1 <= length <= 127.
+  // One unsigned compare for 1 <= length <= 127, line feed included.
   if (static_cast<size_t>(length - 1) < size_t{MaxLineLength}) {
     ++cursor.end;
     cursor.next = end;

@@ -143,11 +143,13 @@ bool ReadConfiguredStamp(const EventTables& tables, const LogTime& last,
 // A line that one of the configured layouts reads, taken through the same
 // step as the built-in ones. Out of line, with a reading of its own, so that
 // the built-in layouts' reading stays in registers and a run without
-// layouts pays only the test of LayoutCount.
-[[gnu::noinline]] bool ScanConfiguredLayouts(ScanState& scan,
-                                             AccountState& account,
-                                             const ScanRules& rules,
-                                             const char* line) {
+// layouts pays only the test of LayoutCount. At the start of a cache line:
+// its loops run once per line of a log read by layouts, and at 16 bytes
+// past one, where 10 more bytes of code in main put it, the binkd benchmark
+// log took 5 % longer (GCC 12, LTO).
+[[gnu::noinline, gnu::aligned(64)]] bool ScanConfiguredLayouts(
+    ScanState& scan, AccountState& account, const ScanRules& rules,
+    const char* line) {
   StampReading reading;
   if (!ReadConfiguredStamp(rules.tables, scan.LastStamp, line, reading)) {
     return false;

@@ -1,6 +1,7 @@
-// The line reader: lines cut at 127 characters, carriage returns and Ctrl-Z
-// removed wherever they stand, the end reported once and for good, and the
-// percentage printed after every block that delivered something.
+// The line reader: lines cut at 127 characters (or at the longer limit set
+// for them), carriage returns and Ctrl-Z removed wherever they stand, the
+// end reported once and for good, and the percentage printed after every
+// block that delivered something.
 
 #include "input/line_reader.h"
 
@@ -361,6 +362,132 @@ TEST_P(LineReaderByUnit, LargeReadsReportEachBlockAsItsOwnRead) {
   std::fclose(progress);
 }
 
+// The lines of `content` as a fresh reader hands them out with the scan of
+// `unit`, keeping `limit` characters (MaxLineLength: the limit left as
+// StartInput sets it), taken through ForEachLine as a log is read or
+// through ReadLine as the trace reads.
+std::vector<std::string> ReadWithLimit(const std::string& content,
+                                       VectorUnit unit, int32_t limit,
+                                       bool forEach) {
+  test::TempDir dir;
+  InputFile file;
+  if (!OpenForReading(dir.Write("limit.log", content), file)) {
+    ADD_FAILURE() << "cannot open the input";
+    return {};
+  }
+  auto reader = std::make_unique<LineReader>();
+  StartInput(*reader, file, false, stdout);
+  reader->unit = unit;
+  if (limit != MaxLineLength) SetLineLimit(*reader, limit);
+  std::vector<std::string> lines;
+  if (forEach) {
+    ForEachLine(*reader, [&](const char* line) { lines.emplace_back(line); });
+  } else {
+    while (const char* line = ReadLine(*reader)) lines.emplace_back(line);
+  }
+  EXPECT_EQ(NextLine(*reader), nullptr);
+  EXPECT_EQ(EndInput(*reader), 0);
+  CloseInput(file);
+  return lines;
+}
+
+TEST_P(LineReaderByUnit, KeepsLinesUpToTheLimitSet) {
+  // A line of `length` characters, with a line feed after it or at the end
+  // of the input without one, keeps `kept` characters and, when it fits
+  // too, its line feed; the rest is dropped, and the line after it is
+  // whole. 127 is the inline path's bound, 255 the longer limit.
+  struct Case {
+    int length;
+    bool feed;  // a line feed follows, then "z\n"; else the input ends
+    int32_t limit;
+    int kept;
+    bool keepsFeed;
+  };
+  const Case cases[] = {
+      // The default limit, as StartInput leaves it.
+      {126, true, MaxLineLength, 126, true},
+      {127, true, MaxLineLength, 127, false},
+      {128, true, MaxLineLength, 127, false},
+      {200, true, MaxLineLength, 127, false},
+      {254, true, MaxLineLength, 127, false},
+      {255, true, MaxLineLength, 127, false},
+      {256, true, MaxLineLength, 127, false},
+      {300, true, MaxLineLength, 127, false},
+      {127, false, MaxLineLength, 127, false},
+      {128, false, MaxLineLength, 127, false},
+      {255, false, MaxLineLength, 127, false},
+      {300, false, MaxLineLength, 127, false},
+      // The longer limit.
+      {126, true, MaxLongLineLength, 126, true},
+      {127, true, MaxLongLineLength, 127, true},
+      {128, true, MaxLongLineLength, 128, true},
+      {200, true, MaxLongLineLength, 200, true},
+      {254, true, MaxLongLineLength, 254, true},
+      {255, true, MaxLongLineLength, 255, false},
+      {256, true, MaxLongLineLength, 255, false},
+      {300, true, MaxLongLineLength, 255, false},
+      {127, false, MaxLongLineLength, 127, false},
+      {128, false, MaxLongLineLength, 128, false},
+      {200, false, MaxLongLineLength, 200, false},
+      {254, false, MaxLongLineLength, 254, false},
+      {255, false, MaxLongLineLength, 255, false},
+      {256, false, MaxLongLineLength, 255, false},
+      {300, false, MaxLongLineLength, 255, false},
+  };
+  // Where the line begins: inside the first block after a short line; so
+  // that the block's end falls in its middle; so that its line feed is the
+  // next block's first byte; so that the block ends right after the
+  // characters the limit keeps.
+  struct Place {
+    const char* name;
+    int (*start)(int length, int32_t limit);
+  };
+  const Place places[] = {
+      {"in a block", [](int, int32_t) { return 2; }},
+      {"across blocks",
+       [](int length, int32_t) { return BlockSize - length / 2; }},
+      {"line feed opens a block",
+       [](int length, int32_t) { return BlockSize - length; }},
+      {"cut at the block's end",
+       [](int, int32_t limit) { return BlockSize - limit; }},
+  };
+  for (const Case& c : cases) {
+    // Every place of the line holds another byte than its neighbours, so
+    // that a line kept from the wrong place shows.
+    std::string line;
+    for (int i = 0; i < c.length; ++i) {
+      line += static_cast<char>('A' + i % 58);
+    }
+    std::string want = line.substr(0, static_cast<size_t>(c.kept));
+    if (c.keepsFeed) want += '\n';
+    for (const Place& place : places) {
+      // Whole lines of at most 100 characters up to the start.
+      const int start = place.start(c.length, c.limit);
+      std::vector<std::string> expected;
+      if (start % 100 != 0) {
+        expected.push_back(Repeat(start % 100 - 1, 'g') + "\n");
+      }
+      expected.resize(expected.size() + static_cast<size_t>(start / 100),
+                      Repeat(99, 'f') + "\n");
+      std::string content;
+      for (const std::string& before : expected) content += before;
+      content += line;
+      expected.push_back(want);
+      if (c.feed) {
+        content += "\nz\n";
+        expected.push_back("z\n");
+      }
+      for (const bool forEach : {true, false}) {
+        EXPECT_EQ(ReadWithLimit(content, GetParam(), c.limit, forEach),
+                  expected)
+            << c.length << " characters" << (c.feed ? " and a line feed" : "")
+            << ", limit " << c.limit << ", " << place.name << ", by "
+            << (forEach ? "ForEachLine" : "ReadLine");
+      }
+    }
+  }
+}
+
 TEST(LineReader, ALineInPlaceGivesBackTheByteUnderItsEnd) {
   // "ab\n" is handed out in the block, ended by a zero over the 'c'; the
   // next request must see the 'c' again, whichever operation makes it.
@@ -717,6 +844,22 @@ TEST(LineReader, StartInputForgetsThePreviousFile) {
   while (ReadLine(*reader) != nullptr && lines < 100) ++lines;
   CloseInput(third);
   EXPECT_EQ(lines, 50);
+
+  // Nor does a longer limit: the next file keeps 127 characters again, as
+  // a configuration read after a log must.
+  const std::string wide = dir.Write("wide", Repeat(200, 'w') + "\nend\n");
+  InputFile fourth;
+  ASSERT_TRUE(OpenForReading(wide, fourth));
+  StartInput(*reader, fourth, false, stdout);
+  SetLineLimit(*reader, MaxLongLineLength);
+  EXPECT_STREQ(ReadLine(*reader), (Repeat(200, 'w') + "\n").c_str());
+  CloseInput(fourth);
+  InputFile fifth;
+  ASSERT_TRUE(OpenForReading(wide, fifth));
+  StartInput(*reader, fifth, false, stdout);
+  EXPECT_STREQ(ReadLine(*reader), Repeat(127, 'w').c_str());
+  EXPECT_STREQ(ReadLine(*reader), "end\n");
+  CloseInput(fifth);
 }
 
 }  // namespace

@@ -180,8 +180,9 @@ TEST(ReadMatch, EventTextsOfRealLogs) {
       // mgetty's audit line "07/03 17:58:51 ##### fax dev=ttym0, ...".
       {"##### fax * time=%t", mgettyAudit + "\n", true, 95},
       {"*time=%t", mgettyAudit + "\n", true, 95},
-      // The same line is 129 bytes long: the reader keeps 127, and what is
-      // left of its clock reads as M:SS.
+      // The same line is 129 bytes long: cut at 127, as every log line is
+      // in a run without match= lines, what is left of its clock reads as
+      // M:SS.
       {"##### fax * time=%t", mgettyAudit.substr(0, 127 - 15), true, 1},
       // pppd, "Apr 13 06:15:35 narada pppd[4545]: " read by a layout.
       {"Connect time %m minutes.", "Connect time 0.6 minutes.\n", true, 36},
