@@ -248,9 +248,10 @@ ExpectedReport ExpectedChart(const Run& run, const Figures& f) {
   out.Text("Start time: " + stamp(run.scan.FirstStamp) + "\n", text);
   out.Text("End time:   " + stamp(run.scan.LastStamp) + "\n", text);
   if (run.account.line.on) {
-    out.Text("Lines:      " + std::to_string(run.account.line.lines) +
-                 ", at most " + std::to_string(run.account.line.Peak) +
-                 " busy at once\n",
+    out.Text(std::string("Lines:      ") +
+                 std::to_string(run.account.line.lines) +
+                 std::string(", at most ") +
+                 std::to_string(run.account.line.Peak) + " busy at once\n",
              text);
   }
   out.Text("\n", text);

@@ -79,9 +79,9 @@ Line Held(int32_t count) { return {Kind::Held, {}, "", NoEvent, count, {}}; }
 
 struct Case {
   const char* label;
-  int32_t lines;  // lines=N; 0: not line mode, calls only
-  bool keyed;     // the configuration reads a session key
-  int32_t limit;  // /l
+  int32_t lines;                // lines=N; 0: not line mode, calls only
+  bool keyed;                   // the configuration reads a session key
+  int32_t limit;                // /l
   std::vector<uint8_t> graphs;  // the events, by their graph characters
   std::vector<Line> log;
   // After the last file (and AddIdleTime in line mode): each event's
@@ -106,11 +106,11 @@ void Play(const Case& c) {
   }
   int n = 0;
   for (const Line& line : c.log) {
-    const std::string where = "line " + std::to_string(n++) + ", key \"" +
-                              line.key + "\" at " +
+    const std::string where = std::string("line ") + std::to_string(n++) +
+                              ", key \"" + line.key + "\" at " +
                               testing::PrintToString(line.at);
-    LineTarget target = TargetOf(
-        *account, line.key.data(), static_cast<int32_t>(line.key.size()));
+    LineTarget target = TargetOf(*account, line.key.data(),
+                                 static_cast<int32_t>(line.key.size()));
     switch (line.kind) {
       case Kind::Dated:
         if (lineMode) NoteDatedLine(*account, line.at);
@@ -121,9 +121,9 @@ void Play(const Case& c) {
         break;
       case Kind::Length:
         if (lineMode) NoteDatedLine(*account, line.at);
-        EXPECT_EQ(ReportCall(*account, target, line.at, line.event,
-                             line.seconds),
-                  line.start)
+        EXPECT_EQ(
+            ReportCall(*account, target, line.at, line.event, line.seconds),
+            line.start)
             << where;
         break;
       case Kind::EndFile:
@@ -160,9 +160,12 @@ void Play(const Case& c) {
 
 TEST(LineMode, CountsEachKeysBusyInterval) {
   const std::vector<Line> twoCalls = {
-      Dated(At(10, 0)),          Event("1", At(10, 5), Call),
-      Event("2", At(10, 10), Call), Event("1", At(10, 20), Idle),
-      Event("2", At(10, 40), Idle), Dated(At(10, 50)),
+      Dated(At(10, 0)),
+      Event("1", At(10, 5), Call),
+      Event("2", At(10, 10), Call),
+      Event("1", At(10, 20), Idle),
+      Event("2", At(10, 40), Idle),
+      Dated(At(10, 50)),
       EndFile(At(10, 50)),
   };
   const Case cases[] = {
@@ -266,7 +269,8 @@ TEST(LineMode, CountsEachKeysBusyInterval) {
         Event("a", At(10, 10), 1), Event("b", At(10, 20), 2),
         Event("a", At(10, 30), 0), Dated(At(10, 40)), EndFile(At(10, 40))},
        {Only({{20, 1200}, {21, 600}}),
-        Only({{20, 3600 - 1200}, {21, 1200 - 600}}), {}},
+        Only({{20, 3600 - 1200}, {21, 1200 - 600}}),
+        {}},
        Only({{20, 1800}, {21, 600}}),
        1},
       {"no idle event: no idle time",
@@ -301,11 +305,16 @@ TEST(LineMode, CapacityOfKeyedAndPerNodeLogs) {
   // Node 1: Call 10:00-10:20; node 2: Call 10:10-10:30; both observed from
   // 10:00 to 10:30.
   const std::vector<Line> twoNodes = {
-      Dated(At(10, 0)),    Event("", At(10, 0), Call),
-      Event("", At(10, 20), Idle), Dated(At(10, 30)),
-      EndFile(At(10, 30)), NewFile(),
-      Dated(At(10, 0)),    Event("", At(10, 10), Call),
-      Dated(At(10, 30)),   EndFile(At(10, 30)),
+      Dated(At(10, 0)),
+      Event("", At(10, 0), Call),
+      Event("", At(10, 20), Idle),
+      Dated(At(10, 30)),
+      EndFile(At(10, 30)),
+      NewFile(),
+      Dated(At(10, 0)),
+      Event("", At(10, 10), Call),
+      Dated(At(10, 30)),
+      EndFile(At(10, 30)),
   };
   const Case cases[] = {
       {"per-node logs",
@@ -348,7 +357,8 @@ TEST(LineMode, ObservedTimeInStretches) {
         Event("", At(10, 20), Call), Event("", At(12, 30), Idle),
         Event("", At(12, 35), Call), Dated(At(12, 40)), EndFile(At(12, 40))},
        {Only({{17, 600}, {18, 1800}, {19, 1800}, {20, 1200}, {25, 300}}),
-        Only({{25, 300}}), {}},
+        Only({{25, 300}}),
+        {}},
        Only({{17, 600}, {18, 1800}, {19, 1800}, {20, 1200}, {25, 600}}),
        1},
       {"the last stretch dropped by the limit",
@@ -371,11 +381,19 @@ TEST(LineMode, ObservedTimeInStretches) {
        {Dated(At(9, 10)), Event("a", At(9, 20), Call),
         Event("b", At(10, 10), Idle), Event("a", At(11, 0), Call),
         Event("b", At(11, 50), Idle), Dated(At(12, 0)), EndFile(At(12, 0))},
-       {Only({{18, 2400}, {19, 3600}, {20, 3600}, {21, 3600}, {22, 3600},
+       {Only({{18, 2400},
+              {19, 3600},
+              {20, 3600},
+              {21, 3600},
+              {22, 3600},
               {23, 3600}}),
         {},
         {}},
-       Only({{18, 1200}, {19, 1800}, {20, 1800}, {21, 1800}, {22, 1800},
+       Only({{18, 1200},
+             {19, 1800},
+             {20, 1800},
+             {21, 1800},
+             {22, 1800},
              {23, 1800}}),
        1},
       // 09:55-10:00, (10:00-09:30 backwards), 09:30-09:45, 09:45-09:50;
@@ -404,7 +422,8 @@ TEST(LineMode, ObservedTimeInStretches) {
         Event("a", At(11, 5), Call), Dated(At(11, 10)), EndFile(At(11, 10)),
         NewFile(), Dated(At(13, 0)), Dated(At(13, 20)), EndFile(At(13, 20))},
        {Only({{20, 3600 - 1200}, {22, 1200 - 300}}),
-        Only({{20, 1200}, {22, 300}}), {}},
+        Only({{20, 1200}, {22, 300}}),
+        {}},
        Only({{20, 1800}, {22, 600}}),
        1},
   };
@@ -420,7 +439,7 @@ TEST(LineMode, TheOldestSessionMakesRoom) {
   std::vector<Line> log = {Event("k0", At(10, 0), Fax),
                            Event("k1", At(10, 0), Data)};
   for (int i = 2; i < MaxSessions; ++i) {
-    log.push_back(Event("k" + std::to_string(i), At(10, 1), Call));
+    log.push_back(Event(std::string("k") + std::to_string(i), At(10, 1), Call));
   }
   const std::vector<Line> rest = {
       Event("k0", At(10, 4), Fax),  // changes nothing, k0 stays the oldest
@@ -439,16 +458,16 @@ TEST(LineMode, TheOldestSessionMakesRoom) {
       EndFile(At(10, 20))};
   log.insert(log.end(), rest.begin(), rest.end());
   const int64_t calls = 840 + 60 + 1021 * 1140 + 900;
-  const Case c = {"1025 keys",
-                  255,
-                  true,
-                  23,
-                  {' ', '*', '#', 'D'},
-                  log,
-                  {{}, Only({{20, calls}}), Only({{20, 300 + 600}}),
-                   Only({{20, 600}})},
-                  Only({{20, 1200}}),
-                  1024};
+  const Case c = {
+      "1025 keys",
+      255,
+      true,
+      23,
+      {' ', '*', '#', 'D'},
+      log,
+      {{}, Only({{20, calls}}), Only({{20, 300 + 600}}), Only({{20, 600}})},
+      Only({{20, 1200}}),
+      1024};
   Play(c);
 }
 
@@ -597,8 +616,7 @@ TEST(ReportCall, OnTheOneOpenInterval) {
        {Event("", At(10, 0), Idle),
         CallLine("7", At(10, 30), Call, 600, At(10, 20)), Open("", Idle),
         Event("", At(10, 40), Fax),
-        CallLine("", At(10, 50), Call, 1800, At(10, 40)),
-        EndFile(At(11, 10))},
+        CallLine("", At(10, 50), Call, 1800, At(10, 40)), EndFile(At(11, 10))},
        {Only({{20, 1200}, {21, 1200}, {22, 600}}),
         Only({{20, 600}, {21, 600}}),
         {}},

@@ -45,10 +45,8 @@ TEST(SessionKey, CountsTheFirst31Bytes) {
       {"empty and a blank", "", " ", false},
       // Zero bytes fill the key behind its length; they are not the key.
       {"empty and a zero byte", "", std::string(1, '\0'), false},
-      {"a key and the key with a zero byte",
-       "ttyS0",
-       std::string("ttyS0") + '\0',
-       false},
+      {"a key and the key with a zero byte", "ttyS0",
+       std::string("ttyS0") + '\0', false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Key(c.a) == Key(c.b), c.same) << c.label;
@@ -153,7 +151,7 @@ TEST(SessionTable, FindsEveryKeyAfterRemovalsInProbeRuns) {
   std::map<uint32_t, std::vector<std::string>> byHome;
   std::vector<std::string> candidates;
   for (int i = 0; i < 8 * static_cast<int>(Buckets); ++i) {
-    const std::string key = "pid" + std::to_string(i);
+    const std::string key = std::string("pid") + std::to_string(i);
     byHome[HomeOf(*table, Key(key))].push_back(key);
     candidates.push_back(key);
   }
@@ -163,8 +161,8 @@ TEST(SessionTable, FindsEveryKeyAfterRemovalsInProbeRuns) {
   // far longer than their homes' spread, with keys displaced past others'
   // homes and round the ring.
   std::vector<std::string> crowded;
-  const uint32_t homes[] = {Buckets - 3, Buckets - 2, Buckets - 1, 0, 1, 2,
-                            700,         701,         702};
+  const uint32_t homes[] = {Buckets - 3, Buckets - 2, Buckets - 1, 0,  1,
+                            2,           700,         701,         702};
   for (int round = 0; round < 4; ++round) {
     for (uint32_t home : homes) {
       ASSERT_GT(byHome[home].size(), 4u) << "bucket " << home;
@@ -249,10 +247,9 @@ TEST(SessionTable, ReusesPlacesOfRemovedSessions) {
   for (int step = 0; step < 20000; ++step) {
     seed = seed * 1103515245u + 12345u;
     const bool add =
-        order.empty() ||
-        (order.size() < MaxSessions && (seed >> 16) % 3 != 0);
+        order.empty() || (order.size() < MaxSessions && (seed >> 16) % 3 != 0);
     if (add) {
-      const std::string key = "k" + std::to_string(step);
+      const std::string key = std::string("k") + std::to_string(step);
       const int32_t place = AddSession(*table, Key(key));
       ASSERT_GE(place, 0);
       ASSERT_LT(place, MaxSessions);

@@ -54,8 +54,8 @@ TEST(LoadConfig, ConfigurationThatCannotBeReadEndsTheRun) {
                      captured.run.tables, captured.run.out);
       return test::ProgramResult{
           static_cast<int>(code),
-          captured.Output() +
-              "events: " + std::to_string(captured.run.tables.EventCount)};
+          captured.Output() + std::string("events: ") +
+              std::to_string(captured.run.tables.EventCount)};
     });
     std::string message = c.message;
     message.replace(message.find('@'), 1, path);
