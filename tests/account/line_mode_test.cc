@@ -106,7 +106,7 @@ void Play(const Case& c) {
   }
   int n = 0;
   for (const Line& line : c.log) {
-    const std::string where = std::string("line ") + std::to_string(n++) +
+    const std::string where = std::string("line ").append(std::to_string(n++)) +
                               ", key \"" + line.key + "\" at " +
                               testing::PrintToString(line.at);
     LineTarget target = TargetOf(*account, line.key.data(),
@@ -439,7 +439,8 @@ TEST(LineMode, TheOldestSessionMakesRoom) {
   std::vector<Line> log = {Event("k0", At(10, 0), Fax),
                            Event("k1", At(10, 0), Data)};
   for (int i = 2; i < MaxSessions; ++i) {
-    log.push_back(Event(std::string("k") + std::to_string(i), At(10, 1), Call));
+    log.push_back(
+        Event(std::string("k").append(std::to_string(i)), At(10, 1), Call));
   }
   const std::vector<Line> rest = {
       Event("k0", At(10, 4), Fax),  // changes nothing, k0 stays the oldest

@@ -151,7 +151,7 @@ TEST(SessionTable, FindsEveryKeyAfterRemovalsInProbeRuns) {
   std::map<uint32_t, std::vector<std::string>> byHome;
   std::vector<std::string> candidates;
   for (int i = 0; i < 8 * static_cast<int>(Buckets); ++i) {
-    const std::string key = std::string("pid") + std::to_string(i);
+    const std::string key = std::string("pid").append(std::to_string(i));
     byHome[HomeOf(*table, Key(key))].push_back(key);
     candidates.push_back(key);
   }
@@ -249,7 +249,7 @@ TEST(SessionTable, ReusesPlacesOfRemovedSessions) {
     const bool add =
         order.empty() || (order.size() < MaxSessions && (seed >> 16) % 3 != 0);
     if (add) {
-      const std::string key = std::string("k") + std::to_string(step);
+      const std::string key = std::string("k").append(std::to_string(step));
       const int32_t place = AddSession(*table, Key(key));
       ASSERT_GE(place, 0);
       ASSERT_LT(place, MaxSessions);

@@ -453,7 +453,7 @@ TEST(LoadConfig, KnownEventWithOtherLooksWarnsButAddsThePattern) {
 std::string FullPatternTable() {
   std::string lines;
   for (int i = 0; i < MaxPatterns; ++i) {
-    lines += std::string("* 0E Call P") + std::to_string(i / 10) +
+    lines += std::string("* 0E Call P").append(std::to_string(i / 10)) +
              std::to_string(i % 10) + "\n";
   }
   return lines;
@@ -504,8 +504,8 @@ TEST(LoadConfig, SixtyFifthPatternStopsReading) {
 std::string FullEventTable() {
   std::string lines;
   for (int i = 0; i < MaxEvents; ++i) {
-    lines += std::string("* 0E E") + std::to_string(i) + std::string(" x") +
-             std::to_string(i) + "\n";
+    lines += std::string("* 0E E").append(std::to_string(i)) +
+             std::string(" x") + std::to_string(i) + "\n";
   }
   return lines;
 }
@@ -939,7 +939,7 @@ TEST(LoadConfig, MatchLines) {
 std::string FullMatchTable() {
   std::string lines;
   for (int i = 0; i < MaxMatches; ++i) {
-    lines += std::string("match=* 0E Call m") + std::to_string(i) + "\n";
+    lines += std::string("match=* 0E Call m").append(std::to_string(i)) + "\n";
   }
   return lines;
 }

@@ -213,7 +213,8 @@ void ScanExamples(const Case& c) {
     for (size_t i = 0; i < lines.size(); ++i) {
       const std::string& line = lines[i];
       const int number = static_cast<int>(i) + 1;
-      SCOPED_TRACE(std::string("line ") + std::to_string(number) + ": " + line);
+      SCOPED_TRACE(std::string("line ").append(std::to_string(number)) + ": " +
+                   line);
       // Longer lines would reach the scanner cut, without their line feed.
       EXPECT_LE(line.size(), 127u);
       EXPECT_EQ(line.find('\r'), std::string::npos);

@@ -484,7 +484,8 @@ TEST(LayoutExamples, EveryLineIsReadAsWritten) {
     for (size_t i = 0; i < lines.size(); ++i) {
       const int number = static_cast<int>(i) + 1;
       std::string line = lines[i];
-      SCOPED_TRACE(std::string("line ") + std::to_string(number) + ": " + line);
+      SCOPED_TRACE(std::string("line ").append(std::to_string(number)) + ": " +
+                   line);
       EXPECT_EQ(line.back(), '\n');
       // The reader keeps 127 characters of a longer line (mgetty's fax
       // audit lines are 129), without its line feed.
@@ -579,7 +580,7 @@ TEST(LayoutExamples, BuiltInLogsChartTheSameWithLayoutLinesAdded) {
     std::string asc;
     std::string ans;
     for (size_t k = 0; k < configs.size(); ++k) {
-      SCOPED_TRACE(std::string("layout group ") + std::to_string(k));
+      SCOPED_TRACE(std::string("layout group ").append(std::to_string(k)));
       test::TempDir dir;
       dir.Write("quendrax.cfg", configs[k]);
       for (const std::string& log : c.logs) {

@@ -261,8 +261,9 @@ TEST(ChooseMatch, FirstRuleThatMayBeChosenAndMatches) {
       {2, "nothing of the kind\n", -1, -1},
   };
   for (const Choice& c : choices) {
-    const std::string label = testing::PrintToString(c.text) +
-                              std::string(" open ") + std::to_string(c.open);
+    const std::string label =
+        testing::PrintToString(c.text) +
+        std::string(" open ").append(std::to_string(c.open));
     int64_t seconds = 12345;
     EXPECT_EQ(ChooseMatch(tables, c.open, c.text.c_str(), seconds), c.chosen)
         << label;
