@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -41,7 +42,7 @@ struct Case {
 // from two buffers compare.
 struct Placed {
   StampReading reading;
-  long textAt = -1;  // -1: no event text
+  ptrdiff_t textAt = -1;  // -1: no event text
 };
 
 Placed PlaceOf(StampReading r, const char* line) {
