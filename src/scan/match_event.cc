@@ -19,17 +19,18 @@ bool MayChoose(const ScanRules& rules, int32_t pattern, int32_t open) {
       rules.tables.Patterns[static_cast<size_t>(pattern)].requiredGraph;
   return required == NoRequirement ||
          (open != NoEvent &&
-          rules.tables.Events[static_cast<size_t>(open)].graphChar ==
-              required);
+          rules.tables.Events[static_cast<size_t>(open)].graphChar == required);
 }
 
 // The lines that are not taken one event at a time (line mode, match=
 // lines): the key's session, then the patterns, then the match= lines,
 // and a call's length when one is read. Out of line: a run without them
-// pays one test per line.
-[[gnu::noinline, gnu::flatten]] void MatchLine(ScanState& scan, AccountState& account,
-                                 const ScanRules& rules, const char* text,
-                                 const char* key, int32_t keyLength) {
+// pays one test per line. The rules come as a copy, as they do to the
+// configured layouts' scan, so that the log loop keeps its own in
+// registers.
+[[gnu::noinline, gnu::flatten]] void MatchLine(
+    ScanState& scan, AccountState& account, const ScanRules rules,
+    const char* text, const char* key, int32_t keyLength) {
   // Most lines report nothing whatever is open for their key: then the
   // key's session need not be looked up at all.
   const int32_t anyChoice =

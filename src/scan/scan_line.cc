@@ -146,9 +146,12 @@ bool ReadConfiguredStamp(const EventTables& tables, const LogTime& last,
 // layouts pays only the test of LayoutCount. At the start of a cache line:
 // its loops run once per line of a log read by layouts, and at 16 bytes
 // past one, where 10 more bytes of code in main put it, the binkd benchmark
-// log took 5 % longer (GCC 12, LTO).
+// log took 5 % longer (GCC 12, LTO). The rules come as a copy: were their
+// address handed out, the log loop would load each of them again after
+// every store instead of keeping them in registers (about 2 % on every
+// benchmark log).
 [[gnu::noinline, gnu::aligned(64)]] bool ScanConfiguredLayouts(
-    ScanState& scan, AccountState& account, const ScanRules& rules,
+    ScanState& scan, AccountState& account, const ScanRules rules,
     const char* line) {
   StampReading reading;
   if (!ReadConfiguredStamp(rules.tables, scan.LastStamp, line, reading)) {
