@@ -5,7 +5,8 @@
 #       Times quendrax and `wc -l` alternately (15 rounds by default) on a
 #       normal log, on a log of short lines that change event nearly every
 #       line, on a log whose dates jump over decades (read with /l-1) and on
-#       a binkd log (read with bench/binkd.cfg and its layout line), after a
+#       a binkd log (read with bench/binkd.cfg and its layout line, and in
+#       line mode with bench/binkd-lines.cfg: lines=8, [%k]), after a
 #       warm-up (each log written anew into the page cache), and prints the
 #       medians, MB/s, the ratio to `wc -l`, the peak RSS and the load
 #       average.
@@ -131,10 +132,13 @@ decades=$(log_for decades "$size")
 binkd=$(log_for binkd "$size")
 
 # The binkd log is read by a copy of the program beside a configuration of
-# its own, as a binkd sysop would keep it.
-mkdir -p binkd
+# its own, as a binkd sysop would keep it; and once more in line mode, its
+# sessions kept apart by their pids (bench/binkd-lines.cfg: lines=8, [%k]).
+mkdir -p binkd binkd-lines
 cp quendrax binkd/quendrax
 cp "$repo/bench/binkd.cfg" binkd/quendrax.cfg
+cp quendrax binkd-lines/quendrax
+cp "$repo/bench/binkd-lines.cfg" binkd-lines/quendrax.cfg
 
 echo "warming up ..." >&2
 fresh_cache "$normal" "$short" "$decades" "$binkd"
@@ -142,11 +146,12 @@ normal_kb=$(peak_kb ./quendrax "$normal")
 short_kb=$(peak_kb ./quendrax "$short")
 decades_kb=$(peak_kb ./quendrax /l-1 "$decades")
 binkd_kb=$(peak_kb ./binkd/quendrax "$binkd")
+lines_kb=$(peak_kb ./binkd-lines/quendrax "$binkd")
 load_start=$(load_average)
 
 # Each round times quendrax and `wc -l` on each log in turn, so that a
 # busier moment of the machine weighs on both sides of every ratio.
-q_n=() w_n=() q_s=() w_s=() q_d=() w_d=() q_b=() w_b=()
+q_n=() w_n=() q_s=() w_s=() q_d=() w_d=() q_b=() w_b=() q_l=()
 for ((i = 1; i <= runs; i++)); do
   echo "run $i of $runs ..." >&2
   q_n+=("$(time_us ./quendrax "$normal")")
@@ -157,6 +162,7 @@ for ((i = 1; i <= runs; i++)); do
   w_d+=("$(time_us wc -l "$decades")")
   q_b+=("$(time_us ./binkd/quendrax "$binkd")")
   w_b+=("$(time_us wc -l "$binkd")")
+  q_l+=("$(time_us ./binkd-lines/quendrax "$binkd")")
 done
 load_end=$(load_average)
 
@@ -173,6 +179,7 @@ qn=$(median "${q_n[@]}") wn=$(median "${w_n[@]}")
 qs=$(median "${q_s[@]}") ws=$(median "${w_s[@]}")
 qd=$(median "${q_d[@]}") wd=$(median "${w_d[@]}")
 qb=$(median "${q_b[@]}") wb=$(median "${w_b[@]}")
+ql=$(median "${q_l[@]}")
 printf 'quendrax benchmark: %d MiB logs, seed %d, median of %d alternating ' \
   "$size" "$seed" "$runs"
 printf 'runs, page cache warm (MB = 10^6 bytes)\n'
@@ -184,9 +191,10 @@ row normal "$normal" "$qn" "$wn" "$normal_kb"
 row short "$short" "$qs" "$ws" "$short_kb"
 row "decades /l-1" "$decades" "$qd" "$wd" "$decades_kb"
 row "binkd layout" "$binkd" "$qb" "$wb" "$binkd_kb"
+row "binkd lines=8" "$binkd" "$ql" "$wb" "$lines_kb"
 awk -v qn="$qn" -v wn="$wn" -v qs="$qs" -v ws="$ws" -v qd="$qd" \
     -v qb="$qb" -v nk="$normal_kb" -v sk="$short_kb" -v dk="$decades_kb" \
-    -v bk="$binkd_kb" '
+    -v bk="$binkd_kb" -v ql="$ql" -v lk="$lines_kb" '
   function verdict(ok) { return ok ? "ok" : "MISSED" }
   BEGIN {
     printf "\ntargets: normal <= 6x wc -l             %s (%.2fx)\n",
@@ -195,15 +203,18 @@ awk -v qn="$qn" -v wn="$wn" -v qs="$qs" -v ws="$ws" -v qd="$qd" \
            verdict(qs <= 8 * ws), qs / ws
     printf "         peak RSS <= 4 MB               %s\n",
            verdict(nk * 1024 <= 4e6 && sk * 1024 <= 4e6 && dk * 1024 <= 4e6 &&
-                   bk * 1024 <= 4e6)
+                   bk * 1024 <= 4e6 && lk * 1024 <= 4e6)
     printf "         decades /l-1 <= 1.2x normal    %s (%.2fx)\n",
            verdict(qd <= 1.2 * qn), qd / qn
-    printf "         binkd layout <= 1.5x normal    %s (%.2fx)\n\n",
+    printf "         binkd layout <= 1.5x normal    %s (%.2fx)\n",
            verdict(qb <= 1.5 * qn), qb / qn
+    printf "         binkd lines=8 <= 1.5x normal   %s (%.2fx)\n\n",
+           verdict(ql <= 1.5 * qn), ql / qn
   }'
 
 echo "runs, ms: quendrax ${q_n[*]} | wc -l ${w_n[*]} (normal);" \
      "quendrax ${q_s[*]} | wc -l ${w_s[*]} (short);" \
      "quendrax ${q_d[*]} | wc -l ${w_d[*]} (decades);" \
-     "quendrax ${q_b[*]} | wc -l ${w_b[*]} (binkd)" |
+     "quendrax ${q_b[*]} | wc -l ${w_b[*]} (binkd);" \
+     "quendrax ${q_l[*]} (binkd lines=8)" |
   awk '{ for (i = 1; i <= NF; i++) if ($i ~ /^[0-9]+$/) $i = sprintf("%.1f", $i / 1000); print }'

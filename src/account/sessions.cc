@@ -107,9 +107,16 @@ int32_t AddSession(SessionTable& table, const SessionKey& key) {
   table.buckets[b] = static_cast<int16_t>(place + 1);
   table.hashes[b] = key.hash;
 
+  // Field by field, the key's words as words: copied as a whole, the key
+  // was read as wider vectors just after its words were stored one by one,
+  // and waited for the stores.
   Session& s = table.sessions[static_cast<size_t>(place)];
-  s = Session{};
-  s.key = key;
+  for (size_t i = 0; i < key.words.size(); ++i) s.key.words[i] = key.words[i];
+  s.key.length = key.length;
+  s.key.hash = key.hash;
+  s.event = NoEvent;
+  s.start = LogTime{};
+  s.newer = NoSession;
   s.older = table.newest;
   if (table.newest != NoSession) {
     table.sessions[static_cast<size_t>(table.newest)].newer = place;
