@@ -246,7 +246,15 @@ ExpectedReport ExpectedChart(const Run& run, const Figures& f) {
         static_cast<unsigned>(t.minute), static_cast<unsigned>(t.second));
   };
   out.Text("Start time: " + stamp(run.scan.FirstStamp) + "\n", text);
-  out.Text("End time:   " + stamp(run.scan.LastStamp) + "\n\n", text);
+  out.Text("End time:   " + stamp(run.scan.LastStamp) + "\n", text);
+  // In line mode, the number of lines and the most busy at once.
+  if (const LineState& line = run.account.line; line.on) {
+    out.Text(Format("Lines:      %u, at most %u busy at once\n",
+                    static_cast<unsigned>(line.lines),
+                    static_cast<unsigned>(line.Peak)),
+             text);
+  }
+  out.Text("\n", text);
   out.Text(" Quendrax\n", hour);
 
   const int32_t from = run.settings.WorkFrom;
@@ -474,7 +482,18 @@ void CheckReport(const Run& run, const std::string& asc,
   FUZZ_CHECK(run.stats.BusyPercent == f.busy,
              "BusyPercent %" PRId64 ", expected %" PRId64,
              run.stats.BusyPercent, f.busy);
-  FUZZ_CHECK(run.scan.FirstStamp.year != -1, "a report without a first event");
+  // Only line mode counts time before any event: the observed time of the
+  // logs' dated lines, all of it idle.
+  if (run.scan.FirstStamp.year == -1) {
+    FUZZ_CHECK(run.account.line.on, "a report without a first event");
+    for (int32_t e = 0; e < run.tables.EventCount; ++e) {
+      const EventType& event = run.tables.Events[static_cast<size_t>(e)];
+      if (event.graphChar == ' ') continue;
+      for (int64_t seconds : *event.slots) {
+        FUZZ_CHECK(seconds == 0, "busy time without a first event");
+      }
+    }
+  }
 
   const ExpectedReport expected = ExpectedChart(run, f);
   if (asc != expected.asc) {
