@@ -39,8 +39,8 @@
 // the capacity N (with a layout that has %k) or 1; the idle time of each
 // half hour, capacity less busy time but never below 0, for the first blank
 // event; a call's start stepped back day by day in the calendar; every
-// interval credited by fuzz::ExpectedCredit, second by second on the half
-// hour in which it begins within the /l limit. Without "lines=" the same
+// interval credited by fuzz::ExpectedCredit, each second on the half hour in
+// which it begins, within the /l limit. Without "lines=" the same
 // reference keeps one open interval for all lines, as the program does.
 // After the run it checks: the events the configuration holds; every
 // event's 48 counters; the peak; FirstStamp and LastStamp; the exit code
@@ -48,8 +48,8 @@
 // the header that gives N and the peak, only in line mode; the settings
 // read from the switches.
 //
-// QUENDRAX_FUZZ_VERBOSE=1 prints the configuration, the logs and what the
-// program printed.
+// QUENDRAX_FUZZ_VERBOSE=1 prints the configuration, the logs, what the
+// program printed and the reference's figures.
 
 #include <algorithm>
 #include <array>

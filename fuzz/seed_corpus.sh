@@ -101,5 +101,34 @@ lines_seed limit-cutoff \
 '\010\007\060\000\001\000\012\015\002\001\013\004\000\017\000\020'\
 '\000\005\061\072\062\072\063'
 
+# Two longer programs, so that the fuzzer's inputs grow past the short ones
+# above: a busy day of one keyed binkd log with every pattern and match=
+# line (lines of the pool's keys, calls with lengths, date headers), and a
+# day of three per-node logs of the built-in layouts with lines=255.
+# shellcheck disable=SC2059  # the byte's octal escape is the format
+byte() { printf "\\$(printf %03o "$1")"; }
+# $1: byte 1 of the program (lines=, layouts, blank events), $2: the form of
+# the first log, $3: 1 to start a new log, of a built-in layout, now and then
+busy_day() {
+  byte 0; byte "$1"; byte 255; byte 255; byte 255; byte 255; byte "$2"; byte 0
+  for i in $(seq 0 63); do
+    # a text without a duration (0..12, 25..28), so that no bytes follow it
+    text=$((i * 7 % 17))
+    [ "$text" -lt 13 ] || text=$((text + 12))
+    byte 0; byte $((i % 9 + (i % 4) * 16)); byte $((i * 37 % 256)); byte "$text"
+    if [ $((i % 8)) -eq 7 ]; then
+      byte 13; byte $((i % 9)); byte $((i * 23 % 128)); byte $((i % 14))
+      byte $((i * 11 % 256)); byte $((i * 13 % 256))
+    fi
+    if [ $((i % 16)) -eq 15 ]; then byte 7; byte $((i % 4)); fi
+    if [ "$3" -eq 1 ] && [ $((i % 21)) -eq 20 ]; then
+      byte 11; byte $((33 + i % 3)); byte 6
+    fi
+  done
+}
+busy_day 22 0 0 > "$out/fuzz_lines/binkd-busy-day"
+busy_day 19 3 1 > "$out/fuzz_lines/node-logs-day"
+programs=$((programs + 2))
+
 echo "seeded $out: ${#configs[@]} configurations, ${#logs[@]} logs," \
      "$count run seeds, $programs generator programs"
