@@ -258,6 +258,8 @@ void CheckLayoutsRead(const EventTables& tables,
                "layout %d: the piece-by-piece twin %s the line", i,
                got ? "refuses" : "reads");
     if (got) {
+      // The twin read the line without its spare bytes: its text and key
+      // lie in that copy.
       byPieces.text = padded.c_str() + (byPieces.text - line.c_str());
       if (byPieces.key != nullptr) {
         byPieces.key = padded.c_str() + (byPieces.key - line.c_str());
@@ -283,6 +285,18 @@ void CheckLayoutsRead(const EventTables& tables,
     FUZZ_CHECK(r.text == padded.c_str() + want.text,
                "layout %d: event text at %td, the reference at %zu", i,
                r.text - padded.c_str(), want.text);
+    fuzz::reference::Walk walk;  // the directives, %k among them or not
+    walk.Format(format.text);
+    if (walk.Has('k')) {
+      FUZZ_CHECK(r.key == padded.c_str() + want.keyStart &&
+                     r.keyLength == static_cast<int32_t>(want.keyLength),
+                 "layout %d: key of %d bytes at %td, the reference %zu at %zu",
+                 i, r.keyLength, r.key - padded.c_str(), want.keyLength,
+                 want.keyStart);
+    } else {
+      FUZZ_CHECK(r.key == nullptr && r.keyLength == 0,
+                 "layout %d without %%k read a key", i);
+    }
   }
 }
 

@@ -247,11 +247,11 @@ ExpectedReport ExpectedChart(const Run& run, const Figures& f) {
   };
   out.Text("Start time: " + stamp(run.scan.FirstStamp) + "\n", text);
   out.Text("End time:   " + stamp(run.scan.LastStamp) + "\n", text);
-  if (run.account.line.on) {
-    out.Text(std::string("Lines:      ") +
-                 std::to_string(run.account.line.lines) +
-                 std::string(", at most ") +
-                 std::to_string(run.account.line.Peak) + " busy at once\n",
+  // In line mode, the number of lines and the most busy at once.
+  if (const LineState& line = run.account.line; line.on) {
+    out.Text(Format("Lines:      %u, at most %u busy at once\n",
+                    static_cast<unsigned>(line.lines),
+                    static_cast<unsigned>(line.Peak)),
              text);
   }
   out.Text("\n", text);

@@ -59,6 +59,7 @@
 
 #include "account/interval.h"
 #include "account/step_hour.h"
+#include "built_in_reference.h"
 #include "common/calendar.h"
 #include "config/load_config.h"
 #include "driver/driver.h"
@@ -130,122 +131,16 @@ constexpr std::array<int32_t, 4> CutoffDays = {0, 1, 31, 400};  // 0: none
 
 constexpr char LogSeparator = '\x1e';
 
-// A clock hour in the program's calendar, wide enough that stepping a stamp
-// dated on day 2147483647 cannot overflow.
-struct ClockHour {
-  int64_t year = 0;
-  int64_t month = 0;  // 0..11
-  int64_t day = 0;    // may lie outside the month, as dated lines bring it
-  int64_t hour = 0;
-  auto operator<=>(const ClockHour&) const = default;
-};
-
-ClockHour HourOf(const LogTime& t) {
-  return ClockHour{t.year, t.month, t.day, t.hour};
-}
-
-int64_t MonthLength(int64_t month) {
-  return DaysInMonth[static_cast<size_t>(month)];
-}
-
-bool DayInMonth(const ClockHour& t) {
-  return t.day >= 1 && t.day <= MonthLength(t.month);
-}
-
-// One hour forward in the program's calendar:
-// a day past its month's end is followed at midnight by the 1st of the next
-// month.
-void StepOneHour(ClockHour& t) {
-  if (++t.hour < 24) return;
-  t.hour = 0;
-  if (++t.day <= MonthLength(t.month)) return;
-  t.day = 1;
-  if (++t.month == 12) {
-    t.month = 0;
-    ++t.year;
-  }
-}
-
-// The number of one-hour steps from `start`'s clock hour to `end`'s, or -1
-// when stepping passes it without landing on it. It steps hour by hour,
-// except that from a midnight on a day the month has it may take a whole
-// day (24 steps land on the next day, same hour) or a whole year (8760
-// steps land on the same date a year later, as no year has a leap day),
-// whenever that cannot pass `end`.
-int64_t HourStepsBetween(const LogTime& start, const LogTime& end) {
-  ClockHour t = HourOf(start);
-  const ClockHour goal = HourOf(end);
-  int64_t steps = 0;
-  for (int64_t guard = 0; guard < 4000; ++guard) {
-    if (t == goal) return steps;
-    if (t > goal) return -1;
-    if (t.hour == 0 && DayInMonth(t)) {
-      if (t.year + 1 < goal.year) {
-        ++t.year;
-        steps += 8760;
-        continue;
-      }
-      const ClockHour dayOfGoal{goal.year, goal.month, goal.day, 0};
-      if (t < dayOfGoal) {
-        // The next midnight is the next day the month has; if `end` is
-        // dated on a day that does not exist, it may pass it, which the
-        // next round sees.
-        for (int i = 0; i < 24; ++i) StepOneHour(t);
-        steps += 24;
-        continue;
-      }
-    }
-    StepOneHour(t);
-    ++steps;
-  }
-  FUZZ_CHECK(false, "reference walk did not end");
-  return -1;
-}
-
-// What counting the interval from `start` to `end` must add, slot by slot.
-// An interval is counted when it runs forwards, when stepping by hours
-// reaches its end, and, with a limit N above 0 and the ends in different
-// clock hours, when fewer than N steps lie between them. Each of its seconds
-// then goes to the half hour of the day in which it begins.
-Slots ExpectedCredit(const LogTime& start, const LogTime& end, int32_t limit) {
-  Slots credit{};
-  if (!(start < end)) return credit;
-  const int64_t steps = HourStepsBetween(start, end);
-  if (steps < 0) return credit;
-  if (steps > 0 && limit > 0 && steps >= limit) return credit;
-  const int64_t startInHour = 60 * int64_t{start.minute} + start.second;
-  const int64_t endInHour = 60 * int64_t{end.minute} + end.second;
-  const int64_t seconds = 3600 * steps + endInHour - startInHour;
-  FUZZ_CHECK(seconds > 0, "reference length %lld", (long long)seconds);
-
-  constexpr int64_t Day = 86400;
-  constexpr int64_t HalfHour = 1800;
-  for (int64_t& slot : credit) slot = (seconds / Day) * HalfHour;
-  // The rest, from the start's time of day on, wrapping at midnight.
-  const int64_t from = 3600 * int64_t{start.hour} + startInHour;
-  const int64_t to = from + seconds % Day;
-  auto spread = [&](int64_t a, int64_t b) {
-    for (int64_t i = 0; i < SlotCount; ++i) {
-      const int64_t lo = std::max(a, i * HalfHour);
-      const int64_t hi = std::min(b, (i + 1) * HalfHour);
-      if (hi > lo) credit[static_cast<size_t>(i)] += hi - lo;
-    }
-  };
-  spread(from, std::min(to, Day));
-  if (to > Day) spread(0, to - Day);
-  return credit;
-}
-
 // StepHour on a stamp the scan produced must agree with the reference step;
 // the accounting does not use it, but it is part of the calendar's API.
 void CheckStepHour(const LogTime& t) {
   if (t.year == -1) return;
   LogTime stepped = t;
   StepHour(stepped);
-  ClockHour expected = HourOf(t);
-  StepOneHour(expected);
-  FUZZ_CHECK(HourOf(stepped) == expected && stepped.minute == t.minute &&
-                 stepped.second == t.second,
+  fuzz::ClockHour expected = fuzz::HourOf(t);
+  fuzz::StepOneHour(expected);
+  FUZZ_CHECK(fuzz::HourOf(stepped) == expected &&
+                 stepped.minute == t.minute && stepped.second == t.second,
              "StepHour from %d/%d/%d %d", t.year, t.month, t.day, t.hour);
 }
 
@@ -442,169 +337,8 @@ bool BeforeCutoff(const LogTime& t, const CutoffDay& c) {
   return t.day < c.day;
 }
 
-// The built-in layouts read the plain way, one rule after the other as the
-// log format is described, with none of the scanner's shortcuts: every
-// position is tested by walking to it, every number is read in full.
-namespace plain {
-
-bool Digit(char c) { return c >= '0' && c <= '9'; }
-bool BlankOrTab(char c) { return c == ' ' || c == '\t'; }
-
-// The character `n` places after `p`, or 0 when the line ends before it.
-char At(const char* p, size_t n) {
-  for (size_t i = 0; i < n; ++i) {
-    if (p[i] == '\0') return '\0';
-  }
-  return p[n];
-}
-
-// All consecutive digits at `p`, saturating; `end` is set after them.
-int32_t Number(const char* p, const char*& end) {
-  int64_t value = 0;
-  for (; Digit(*p); ++p) {
-    value = value * 10 + (*p - '0');
-    if (value > INT32_MAX) value = INT32_MAX;
-  }
-  end = p;
-  return static_cast<int32_t>(value);
-}
-
-int32_t NumberAt(const char* p) {
-  const char* end = nullptr;
-  return Number(p, end);
-}
-
-int32_t MonthNamed(const char* p) {
-  static const char* const Names[] = {"jan", "feb", "mar", "apr", "may", "jun",
-                                      "jul", "aug", "sep", "oct", "nov", "dec"};
-  for (int32_t m = 0; m < 12; ++m) {
-    bool same = true;
-    for (size_t i = 0; i < 3; ++i) {
-      char c = At(p, i);
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      same = same && c != '\0' && c == Names[m][i];
-    }
-    if (same) return m;
-  }
-  return -1;
-}
-
-// True when `line` carries a built-in timestamp: `stamp` is LastStamp as
-// the line leaves it, and `text` where its event text begins, or nullptr
-// when the search finds no blank.
-bool BuiltInStamp(const LogTime& last, const Date& today, const char* line,
-                  LogTime& stamp, const char*& text) {
-  const char* anchor = line;
-  while (*anchor != '\0' && !Digit(*anchor)) ++anchor;
-  if (*anchor == '\0') return false;
-  const char* after = nullptr;
-  const int32_t first = Number(anchor, after);
-  int32_t hour = 0, minute = 0, second = 0, month = 0;
-  bool dated = true;
-  const char* searchStart = anchor + 8;
-  const char* field = nullptr;
-  if (*after == ':') {
-    if (last.year == -1) return false;
-    if (!Digit(At(after, 1)) || At(after, 3) != ':' || !Digit(At(after, 4))) {
-      return false;
-    }
-    hour = first;
-    minute = NumberAt(after + 1);
-    second = NumberAt(after + 4);
-    dated = false;
-    searchStart = anchor;
-  } else if (*after == '/') {
-    if (!Digit(At(after, 1))) return false;
-    const char* monthEnd = nullptr;
-    const int32_t number = Number(after + 1, monthEnd);
-    field = monthEnd;
-    while (*field != '\0' && !Digit(*field)) ++field;
-    if (*field == '\0') return false;
-    if (number < 1 || number > 12)
-      month = -1;
-    else
-      month = number - 1;
-  } else if (*after == ' ') {
-    field = after + 1;
-    while (*field != '\0' && !Digit(*field)) ++field;
-    if (*field == '\0') return false;
-  } else {
-    return false;
-  }
-  if (dated) {
-    if (!Digit(At(field, 0)) || At(field, 2) != ':' || !Digit(At(field, 3)) ||
-        At(field, 5) != ':' || !Digit(At(field, 6))) {
-      return false;
-    }
-    hour = NumberAt(field);
-    minute = NumberAt(field + 3);
-    second = NumberAt(field + 6);
-  }
-  if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 ||
-      second > 59) {
-    return false;
-  }
-  if (dated) {
-    if (*after == ' ') month = MonthNamed(anchor + 3);
-    if (month < 0) return false;
-  }
-  stamp = last;
-  if (dated) {
-    stamp.year = today.year - 1900 - (month > today.month - 1 ? 1 : 0);
-    stamp.month = month;
-    stamp.day = first;
-  }
-  stamp.hour = hour;
-  stamp.minute = minute;
-  stamp.second = second;
-  text = nullptr;
-  for (const char* p = searchStart; *p != '\0'; ++p) {
-    if (!BlankOrTab(*p)) continue;
-    while (BlankOrTab(*p)) ++p;
-    text = p;
-    break;
-  }
-  return true;
-}
-
-// True when `line` holds one of the common shapes that the scan tests as
-// words: at its first digit, two digits, then ':' and the rest of a clock
-// "14:23:45" (not at the line's first byte, and only with a date known),
-// or a blank, a month's name, a blank and the clock, or '/', a month
-// 01..12 of two digits, a blank and the clock; the clock of two digits to
-// each field, in range, and followed by no further digit.
-bool CommonShape(const LogTime& last, const char* line) {
-  const char* a = line;
-  while (*a != '\0' && !Digit(*a)) ++a;
-  if (*a == '\0' || !Digit(At(a, 1))) return false;
-  auto clockAt = [a](size_t at) {
-    for (size_t k : {size_t{0}, size_t{1}, size_t{3}, size_t{4}, size_t{6},
-                     size_t{7}}) {
-      if (!Digit(At(a, at + k))) return false;
-    }
-    if (At(a, at + 2) != ':' || At(a, at + 5) != ':' || Digit(At(a, at + 8))) {
-      return false;
-    }
-    return NumberAt(a + at) <= 23 && NumberAt(a + at + 3) <= 59 &&
-           NumberAt(a + at + 6) <= 59;
-  };
-  switch (At(a, 2)) {
-    case ':':
-      return a != line && last.year != -1 && clockAt(0);
-    case ' ':
-      return MonthNamed(a + 3) >= 0 && At(a, 6) == ' ' && clockAt(7);
-    case '/': {
-      if (!Digit(At(a, 3)) || !Digit(At(a, 4)) || At(a, 5) != ' ') {
-        return false;
-      }
-      const int32_t month = (a[3] - '0') * 10 + (a[4] - '0');
-      return month >= 1 && month <= 12 && clockAt(6);
-    }
-  }
-  return false;
-}
-
-}  // namespace plain
+// The built-in layouts read the plain way.
+namespace plain = fuzz::plain;
 
 // The fast readers against their twins on `line`, which came from the
 // reader: ReadLayout against ReadLayoutByPieces for every configured
@@ -771,7 +505,8 @@ void ScanOneLog(Run& run, AllSlots& model, const Formats& formats,
     }
     if (open.event != NoEvent) {
       CheckCredit(run, model, open.event,
-                  ExpectedCredit(open.start, last, limit), "change of event");
+                  fuzz::ExpectedCredit(open.start, last, limit),
+                  "change of event");
     }
   });
   FUZZ_CHECK(index == lines.size(), "the reader lost lines: %zu of %zu", index,
@@ -785,7 +520,7 @@ void ScanOneLog(Run& run, AllSlots& model, const Formats& formats,
              "an interval is open after the end of a log");
   if (open.event != NoEvent) {
     CheckCredit(run, model, open.event,
-                ExpectedCredit(open.start, run.scan.LastStamp, limit),
+                fuzz::ExpectedCredit(open.start, run.scan.LastStamp, limit),
                 "end of log");
   }
   CheckAllSlots(run, model);

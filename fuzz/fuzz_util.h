@@ -1,16 +1,20 @@
 // What the fuzz targets share: a scratch folder of the fuzzing process, whole
-// files written and read as bytes, a sink for the program's messages, and
-// the check that turns a broken invariant into a crash libFuzzer keeps.
+// files written and read as bytes, a sink for the program's messages, the
+// check that turns a broken invariant into a crash libFuzzer keeps, and the
+// plain references of what the reader delivers, which pattern is chosen and
+// what an interval credits.
 //
 //   const std::string& dir = fuzz::ScratchDir();
 //   fuzz::WriteBytes(dir + "/quendrax.cfg", data, size);
 //   FUZZ_CHECK(run.tables.EventCount <= MaxEvents, "%d events",
 //              run.tables.EventCount);
+//   const Slots credit = fuzz::ExpectedCredit(start, end, limit);
 #pragma once
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +26,8 @@
 #include <system_error>
 #include <vector>
 
+#include "common/calendar.h"
+#include "common/log_time.h"
 #include "config/event_tables.h"
 #include "input/line_reader.h"
 
@@ -166,6 +172,118 @@ inline int32_t ExpectedPattern(const EventTables& tables, int32_t openEvent,
     }
   }
   return best;
+}
+
+// The seconds an interval credits, written from the rules rather than from
+// the accounting (ExpectedCredit below): the hours between its ends stepped
+// one by one in the program's calendar, then every second on the half hour
+// of the day in which it begins.
+
+// A clock hour in the program's calendar, wide enough that stepping a stamp
+// dated on day 2147483647 cannot overflow.
+struct ClockHour {
+  int64_t year = 0;
+  int64_t month = 0;  // 0..11
+  int64_t day = 0;    // may lie outside the month, as dated lines bring it
+  int64_t hour = 0;
+  auto operator<=>(const ClockHour&) const = default;
+};
+
+inline ClockHour HourOf(const LogTime& t) {
+  return ClockHour{t.year, t.month, t.day, t.hour};
+}
+
+inline int64_t MonthLength(int64_t month) {
+  return DaysInMonth[static_cast<size_t>(month)];
+}
+
+inline bool DayInMonth(const ClockHour& t) {
+  return t.day >= 1 && t.day <= MonthLength(t.month);
+}
+
+// One hour forward in the program's calendar:
+// a day past its month's end is followed at midnight by the 1st of the next
+// month.
+inline void StepOneHour(ClockHour& t) {
+  if (++t.hour < 24) return;
+  t.hour = 0;
+  if (++t.day <= MonthLength(t.month)) return;
+  t.day = 1;
+  if (++t.month == 12) {
+    t.month = 0;
+    ++t.year;
+  }
+}
+
+// The number of one-hour steps from `start`'s clock hour to `end`'s, or -1
+// when stepping passes it without landing on it. It steps hour by hour,
+// except that from a midnight on a day the month has it may take a whole
+// day (24 steps land on the next day, same hour) or a whole year (8760
+// steps land on the same date a year later, as no year has a leap day),
+// whenever that cannot pass `end`.
+inline int64_t HourStepsBetween(const LogTime& start, const LogTime& end) {
+  ClockHour t = HourOf(start);
+  const ClockHour goal = HourOf(end);
+  int64_t steps = 0;
+  for (int64_t guard = 0; guard < 4000; ++guard) {
+    if (t == goal) return steps;
+    if (t > goal) return -1;
+    if (t.hour == 0 && DayInMonth(t)) {
+      if (t.year + 1 < goal.year) {
+        ++t.year;
+        steps += 8760;
+        continue;
+      }
+      const ClockHour dayOfGoal{goal.year, goal.month, goal.day, 0};
+      if (t < dayOfGoal) {
+        // The next midnight is the next day the month has; if `end` is
+        // dated on a day that does not exist, it may pass it, which the
+        // next round sees.
+        for (int i = 0; i < 24; ++i) StepOneHour(t);
+        steps += 24;
+        continue;
+      }
+    }
+    StepOneHour(t);
+    ++steps;
+  }
+  FUZZ_CHECK(false, "reference walk did not end");
+  return -1;
+}
+
+// What counting the interval from `start` to `end` must add, slot by slot.
+// An interval is counted when it runs forwards, when stepping by hours
+// reaches its end, and, with a limit N above 0 and the ends in different
+// clock hours, when fewer than N steps lie between them. Each of its seconds
+// then goes to the half hour of the day in which it begins.
+inline Slots ExpectedCredit(const LogTime& start, const LogTime& end,
+                            int32_t limit) {
+  Slots credit{};
+  if (!(start < end)) return credit;
+  const int64_t steps = HourStepsBetween(start, end);
+  if (steps < 0) return credit;
+  if (steps > 0 && limit > 0 && steps >= limit) return credit;
+  const int64_t startInHour = 60 * int64_t{start.minute} + start.second;
+  const int64_t endInHour = 60 * int64_t{end.minute} + end.second;
+  const int64_t seconds = 3600 * steps + endInHour - startInHour;
+  FUZZ_CHECK(seconds > 0, "reference length %lld", (long long)seconds);
+
+  constexpr int64_t Day = 86400;
+  constexpr int64_t HalfHour = 1800;
+  for (int64_t& slot : credit) slot = (seconds / Day) * HalfHour;
+  // The rest, from the start's time of day on, wrapping at midnight.
+  const int64_t from = 3600 * int64_t{start.hour} + startInHour;
+  const int64_t to = from + seconds % Day;
+  auto spread = [&](int64_t a, int64_t b) {
+    for (int64_t i = 0; i < SlotCount; ++i) {
+      const int64_t lo = std::max(a, i * HalfHour);
+      const int64_t hi = std::min(b, (i + 1) * HalfHour);
+      if (hi > lo) credit[static_cast<size_t>(i)] += hi - lo;
+    }
+  };
+  spread(from, std::min(to, Day));
+  if (to > Day) spread(0, to - Day);
+  return credit;
 }
 
 // A stream that swallows the program's messages.
