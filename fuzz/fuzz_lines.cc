@@ -140,20 +140,6 @@ const std::array<std::vector<std::string>, 4> LayoutChoices = {{
 
 enum class IdleChoice { None, MenuOrder, Reversed, NapFirst };
 
-constexpr std::array<int32_t, 8> Limits = {23, 1, 2,      24,
-                                           -1, 5, 100000, INT32_MAX};
-constexpr std::array<Date, 8> Todays = {{
-    {20, 9, 1996},
-    {20, 3, 1997},
-    {1, 1, 2000},
-    {31, 12, 2099},
-    {15, 6, 2024},
-    {1, 3, 1980},
-    {28, 2, 2001},
-    {5, 1, 1999},
-}};
-constexpr std::array<int32_t, 4> CutoffDays = {0, 1, 31, 400};  // 0: none
-
 constexpr size_t MaxLogs = 3;
 constexpr size_t MaxLines = 5000;  // per input, bursts included
 constexpr int MaxBursts = 2;
@@ -318,17 +304,6 @@ std::string RawBytes(Cursor& in, size_t count) {
   return s;
 }
 
-std::string Printf(const char* format, ...)
-    __attribute__((format(printf, 1, 2)));
-std::string Printf(const char* format, ...) {
-  char text[256];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  return text;
-}
-
 // A duration as a log writes it, or a near miss.
 std::string DurationText(char kind, uint8_t uByte, uint8_t vByte) {
   const unsigned u = uByte;
@@ -337,47 +312,48 @@ std::string DurationText(char kind, uint8_t uByte, uint8_t vByte) {
     case 's':
       switch (u % 8) {
         case 0:
-          return Printf("%u", v);
+          return fuzz::Format("%u", v);
         case 1:
-          return Printf("%u", u * v);
+          return fuzz::Format("%u", u * v);
         case 2:
-          return Printf("%u", v * 60u + u);
+          return fuzz::Format("%u", v * 60u + u);
         case 3:
-          return Printf("%u", v * 3600u + u);
+          return fuzz::Format("%u", v * 3600u + u);
         case 4:
           return "2147483647";
         case 5:
           return v & 1 ? "2147483648" : "99999999999";
         case 6:
-          return Printf("%u.%u", v, u);
+          return fuzz::Format("%u.%u", v, u);
         default:
-          return Printf("%u", v * v * v);
+          return fuzz::Format("%u", v * v * v);
       }
     case 't':
       switch (u % 6) {
         case 0:
-          return Printf("%u:%02u:%02u", v % 4u, u % 60u, v % 60u);
+          return fuzz::Format("%u:%02u:%02u", v % 4u, u % 60u, v % 60u);
         case 1:
-          return Printf("%u:%02u:%02u", v * 4u % 1000u, u % 100u, v % 100u);
+          return fuzz::Format("%u:%02u:%02u", v * 4u % 1000u, u % 100u,
+                              v % 100u);
         case 2:
-          return Printf("%u:%02u", v % 10u, u % 100u);
+          return fuzz::Format("%u:%02u", v % 10u, u % 100u);
         case 3:
-          return Printf("%02u:%02u", v % 100u, 60u + u % 40u);
+          return fuzz::Format("%02u:%02u", v % 100u, 60u + u % 40u);
         case 4:
           return v & 1 ? "1234:00:00" : "1:2";
         default:
-          return Printf("%u:%02u:%02u", v % 24u, u % 60u, 99u);
+          return fuzz::Format("%u:%02u:%02u", v % 24u, u % 60u, 99u);
       }
     case 'm':
       switch (u % 5) {
         case 0:
-          return Printf("%u", v);
+          return fuzz::Format("%u", v);
         case 1:
-          return Printf("%u.%u", v, u);
+          return fuzz::Format("%u.%u", v, u);
         case 2:
-          return Printf("%u.", v);
+          return fuzz::Format("%u.", v);
         case 3:
-          return Printf("%u.%02u%u", v % 8u, u % 100u, v % 10u);
+          return fuzz::Format("%u.%02u%u", v % 8u, u % 100u, v % 10u);
         default:
           return "35791395.9";
       }
@@ -406,26 +382,26 @@ std::string StampedLine(Form form, const GeneratorClock& c, char prefix,
   std::string line;
   switch (form) {
     case Binkd:
-      line =
-          Printf("%c %02d %s %02u:%02u:%02u [", prefix, c.day, month, h, m, s) +
-          key + "] ";
+      line = fuzz::Format("%c %02d %s %02u:%02u:%02u [", prefix, c.day, month,
+                          h, m, s) +
+             key + "] ";
       break;
     case Dotted:
-      line = Printf("%02d.%02d.%04d %02u:%02u:%02u tty", c.day, c.month, c.year,
-                    h, m, s) +
+      line = fuzz::Format("%02d.%02d.%04d %02u:%02u:%02u tty", c.day, c.month,
+                          c.year, h, m, s) +
              key + " ";
       break;
     case TimeKeyed:
-      line = Printf("%02u:%02u:%02u tty", h, m, s) + key + ": ";
+      line = fuzz::Format("%02u:%02u:%02u tty", h, m, s) + key + ": ";
       break;
     case MonthName:
-      line = Printf("%02d %s %02u:%02u:%02u ", c.day, month, h, m, s);
+      line = fuzz::Format("%02d %s %02u:%02u:%02u ", c.day, month, h, m, s);
       break;
     case Numeric:
-      line = Printf("%02d/%02d %02u:%02u:%02u ", c.day, c.month, h, m, s);
+      line = fuzz::Format("%02d/%02d %02u:%02u:%02u ", c.day, c.month, h, m, s);
       break;
     default:
-      line = Printf("%02u:%02u:%02u ", h, m, s);
+      line = fuzz::Format("%02u:%02u:%02u ", h, m, s);
       break;
   }
   return line + text;
@@ -433,8 +409,9 @@ std::string StampedLine(Form form, const GeneratorClock& c, char prefix,
 
 LogLine HeaderLine(const GeneratorClock& c) {
   LogLine line;
-  line.text = Printf("----------  Mon %d %s %d, begin", c.day,
-                     MonthNames[static_cast<size_t>(c.month - 1)], c.year);
+  line.text =
+      fuzz::Format("----------  Mon %d %s %d, begin", c.day,
+                   MonthNames[static_cast<size_t>(c.month - 1)], c.year);
   line.header = true;
   line.headerValid =
       c.day >= 1 && c.day <= DaysInMonth[static_cast<size_t>(c.month - 1)];
@@ -1075,8 +1052,8 @@ class Reference {
 };
 
 std::string StampText(const LogTime& t) {
-  return Printf("%d/%d/%d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
-                t.minute, t.second);
+  return fuzz::Format("%d/%d/%d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
+                      t.minute, t.second);
 }
 
 void CheckCounters(const Run& run, const RefConfig& config,
@@ -1118,9 +1095,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Cursor in(data, size);
   const uint8_t settingsByte = in.Next();
   Settings settings;
-  settings.limit = Limits[settingsByte & 7];
-  settings.cutoffDays = CutoffDays[(settingsByte >> 3) & 3];
-  settings.today = Todays[(settingsByte >> 5) & 7];
+  settings.limit = fuzz::Limits[settingsByte & 7];
+  settings.cutoffDays = fuzz::CutoffDays[(settingsByte >> 3) & 3];
+  settings.today = fuzz::Todays[(settingsByte >> 5) & 7];
   const uint8_t configByte = in.Next();
   settings.quiet = (configByte >> 6) & 1;
   settings.trace = (configByte >> 7) & 1;
@@ -1201,8 +1178,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string asc;
     FUZZ_CHECK(fuzz::ReadBytes(program + ".asc", asc), "no ReportAsc");
     const std::string lines =
-        Printf("\r\nLines:      %d, at most %d busy at once\r\n\r\n",
-               config.lines, reference.peak());
+        fuzz::Format("\r\nLines:      %d, at most %d busy at once\r\n\r\n",
+                     config.lines, reference.peak());
     const size_t end = asc.find("End time:");
     FUZZ_CHECK(end != std::string::npos, "no end time in ReportAsc");
     const size_t after = asc.find("\r\n", end);

@@ -156,17 +156,6 @@ struct ExpectedReport {
   }
 };
 
-std::string Format(const char* format, ...)
-    __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...) {
-  char text[256];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  return text;
-}
-
 struct Figures {
   int64_t total = 0;
   std::array<int64_t, MaxEvents> percent{};
@@ -239,7 +228,7 @@ ExpectedReport ExpectedChart(const Run& run, const Figures& f) {
   ExpectedReport out;
 
   auto stamp = [](const LogTime& t) {
-    return Format(
+    return fuzz::Format(
         "%2u %s %u %02u:%02u:%02u", static_cast<unsigned>(t.day),
         MonthNames[static_cast<size_t>(t.month)],
         static_cast<unsigned>(t.year + 1900), static_cast<unsigned>(t.hour),
@@ -249,9 +238,9 @@ ExpectedReport ExpectedChart(const Run& run, const Figures& f) {
   out.Text("End time:   " + stamp(run.scan.LastStamp) + "\n", text);
   // In line mode, the number of lines and the most busy at once.
   if (const LineState& line = run.account.line; line.on) {
-    out.Text(Format("Lines:      %u, at most %u busy at once\n",
-                    static_cast<unsigned>(line.lines),
-                    static_cast<unsigned>(line.Peak)),
+    out.Text(fuzz::Format("Lines:      %u, at most %u busy at once\n",
+                          static_cast<unsigned>(line.lines),
+                          static_cast<unsigned>(line.Peak)),
              text);
   }
   out.Text("\n", text);
@@ -271,7 +260,8 @@ ExpectedReport ExpectedChart(const Run& run, const Figures& f) {
   for (int32_t r = ChartRows - 1; r >= 0; --r) {
     const bool label = (r + 1) % 5 == 0;
     if (label) {
-      out.Text(Format("%3u%% ", static_cast<unsigned>((r + 1) * 5)), hour);
+      out.Text(fuzz::Format("%3u%% ", static_cast<unsigned>((r + 1) * 5)),
+               hour);
       out.Text("\xC5 ", coord);
     } else {
       out.Text("     \xB3 ", coord);
@@ -284,10 +274,11 @@ ExpectedReport ExpectedChart(const Run& run, const Figures& f) {
     }
     out.Text(label ? " \xC5" : " \xB3", coord);
     if (r == legend.total) {
-      out.Text(Format(" Total time %" PRId64 "h", f.total / 3600), text);
+      out.Text(fuzz::Format(" Total time %" PRId64 "h", f.total / 3600), text);
     } else if (r == legend.busy) {
-      out.Text(Format("   %3u%% Total busy", static_cast<unsigned>(f.busy)),
-               text);
+      out.Text(
+          fuzz::Format("   %3u%% Total busy", static_cast<unsigned>(f.busy)),
+          text);
     } else if (const int32_t k = test::LegendEventAt(shown, r); k >= 0) {
       int32_t seen = -1;
       for (int32_t e = 0; e < run.tables.EventCount; ++e) {
@@ -295,11 +286,11 @@ ExpectedReport ExpectedChart(const Run& run, const Figures& f) {
         if (event.graphChar == ' ' || ++seen != k) continue;
         out.Text(" ", coord);
         out.Cell(event.graphChar, event.color);
-        out.Text(
-            Format(" %3u%% %s",
-                   static_cast<unsigned>(f.percent[static_cast<size_t>(e)]),
-                   event.name.data()),
-            text);
+        out.Text(fuzz::Format(
+                     " %3u%% %s",
+                     static_cast<unsigned>(f.percent[static_cast<size_t>(e)]),
+                     event.name.data()),
+                 text);
         break;
       }
     }
@@ -319,7 +310,7 @@ ExpectedReport ExpectedChart(const Run& run, const Figures& f) {
   out.Text("     \xB3 ", coord);
   std::string numbers;
   for (int32_t h = from; h <= to; ++h) {
-    numbers += Format("%-2u", static_cast<unsigned>(h % 24));
+    numbers += fuzz::Format("%-2u", static_cast<unsigned>(h % 24));
     numbers += std::string(static_cast<size_t>(2 * width - 2), ' ');
   }
   out.Text(numbers + "\n", hour);
@@ -418,14 +409,16 @@ struct AnsWalk {
         continue;
       }
       if (j >= ans.size() || ans[j] != shown) {
-        why = Format("byte %zu of ReportAsc (0x%02x) is 0x%02x in ReportAns", i,
-                     static_cast<unsigned char>(shown),
-                     j < ans.size() ? static_cast<unsigned char>(ans[j]) : 0u);
+        why = fuzz::Format(
+            "byte %zu of ReportAsc (0x%02x) is 0x%02x in ReportAns", i,
+            static_cast<unsigned char>(shown),
+            j < ans.size() ? static_cast<unsigned char>(ans[j]) : 0u);
         return false;
       }
       if (shownAttr != DontCare && shownAttr != current) {
-        why = Format("byte %zu of ReportAsc in colour 0x%02x, expected 0x%02x",
-                     i, current, shownAttr);
+        why = fuzz::Format(
+            "byte %zu of ReportAsc in colour 0x%02x, expected 0x%02x", i,
+            current, shownAttr);
         return false;
       }
       ++i;

@@ -115,20 +115,6 @@ constexpr const char* ConfigText =
 constexpr int32_t ConfiguredEvents = 16;
 constexpr int32_t ConfiguredPatterns = 28;
 
-constexpr std::array<int32_t, 8> Limits = {23, 1, 2,      24,
-                                           -1, 5, 100000, INT32_MAX};
-constexpr std::array<Date, 8> Todays = {{
-    {20, 9, 1996},
-    {20, 3, 1997},
-    {1, 1, 2000},
-    {31, 12, 2099},
-    {15, 6, 2024},
-    {1, 3, 1980},
-    {28, 2, 2001},
-    {5, 1, 1999},
-}};
-constexpr std::array<int32_t, 4> CutoffDays = {0, 1, 31, 400};  // 0: none
-
 constexpr char LogSeparator = '\x1e';
 
 // StepHour on a stamp the scan produced must agree with the reference step;
@@ -139,8 +125,8 @@ void CheckStepHour(const LogTime& t) {
   StepHour(stepped);
   fuzz::ClockHour expected = fuzz::HourOf(t);
   fuzz::StepOneHour(expected);
-  FUZZ_CHECK(fuzz::HourOf(stepped) == expected &&
-                 stepped.minute == t.minute && stepped.second == t.second,
+  FUZZ_CHECK(fuzz::HourOf(stepped) == expected && stepped.minute == t.minute &&
+                 stepped.second == t.second,
              "StepHour from %d/%d/%d %d", t.year, t.month, t.day, t.hour);
 }
 
@@ -374,8 +360,8 @@ void CheckReaderTwins(const Run& run, const LogTime& last, const char* line) {
                "row %d read %d/%d %d:%d:%d, the plain reading %d/%d "
                "%d:%d:%d",
                int(date), r.month, r.day, r.time.hour, r.time.minute,
-               r.time.second, stamp.month, stamp.day, stamp.hour,
-               stamp.minute, stamp.second);
+               r.time.second, stamp.month, stamp.day, stamp.hour, stamp.minute,
+               stamp.second);
     FUZZ_CHECK(r.text == text, "row %d: event text at %td, plain at %td",
                int(date), r.text != nullptr ? r.text - line : -1,
                text != nullptr ? text - line : -1);
@@ -538,9 +524,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Fresh scan state and counters; the tables stay.
   const uint8_t settings = data[0];
   run.settings = RunSettings{};
-  run.settings.MaxIntervalHours = Limits[settings & 7];
-  run.clock.fixed = Todays[(settings >> 5) & 7];
-  if (const int32_t days = CutoffDays[(settings >> 3) & 3]; days != 0) {
+  run.settings.MaxIntervalHours = fuzz::Limits[settings & 7];
+  run.clock.fixed = fuzz::Todays[(settings >> 5) & 7];
+  if (const int32_t days = fuzz::CutoffDays[(settings >> 3) & 3]; days != 0) {
     run.settings.CutoffDate = CutoffForDays(*run.clock.fixed, days);
   }
   run.scan = ScanState{};

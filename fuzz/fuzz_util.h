@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -30,6 +31,7 @@
 #include "common/log_time.h"
 #include "config/event_tables.h"
 #include "input/line_reader.h"
+#include "platform/clock.h"
 
 namespace quendrax::fuzz {
 
@@ -291,6 +293,34 @@ inline std::FILE* NullOutput() {
   static std::FILE* out = std::fopen("/dev/null", "w");
   if (out == nullptr) std::abort();
   return out;
+}
+
+// The settings a target's first byte picks: the /l limit (three bits), the
+// days of the /d cut-off (two bits, 0 for none) and today's date (three).
+constexpr std::array<int32_t, 8> Limits = {23, 1, 2,      24,
+                                           -1, 5, 100000, INT32_MAX};
+constexpr std::array<Date, 8> Todays = {{
+    {20, 9, 1996},
+    {20, 3, 1997},
+    {1, 1, 2000},
+    {31, 12, 2099},
+    {15, 6, 2024},
+    {1, 3, 1980},
+    {28, 2, 2001},
+    {5, 1, 1999},
+}};
+constexpr std::array<int32_t, 4> CutoffDays = {0, 1, 31, 400};  // 0: none
+
+// printf into a string of at most 255 bytes.
+inline std::string Format(const char* format, ...)
+    __attribute__((format(printf, 1, 2)));
+inline std::string Format(const char* format, ...) {
+  char text[256];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  return text;
 }
 
 }  // namespace quendrax::fuzz
