@@ -37,6 +37,11 @@ struct StampReading {
   // `key`; none (0) for every other layout.
   const char* key = nullptr;
   int32_t keyLength = 0;
+  // The stamp carries a zone (a layout's %z, a JSON time): it is written at
+  // `zoneMinutes` east of UTC and is converted to local time before it is
+  // charted. A stamp without a zone is local as it stands.
+  bool zoned = false;
+  int32_t zoneMinutes = 0;
   bool operator==(const StampReading&) const = default;
 };
 
