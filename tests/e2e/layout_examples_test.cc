@@ -19,8 +19,10 @@
 #include <vector>
 
 #include "account/interval.h"
+#include "account/line_mode.h"
 #include "common/derive_path.h"
 #include "config/load_config.h"
+#include "input/line_reader.h"
 #include "scan/pattern_index.h"
 #include "scan/scan_line.h"
 #include "test_util.h"
@@ -31,6 +33,10 @@ namespace {
 struct Reported {
   int line;  // counted from 1
   const char* event;
+  // A call that the line's duration puts before it, and its seconds: the
+  // call's event counts exactly that many more (none when nullptr).
+  const char* call = nullptr;
+  int64_t callSeconds = 0;
 };
 
 struct Stamped {
@@ -463,16 +469,32 @@ TEST(LayoutExamples, EveryLineIsReadAsWritten) {
     ASSERT_EQ(LoadConfig(run.ConfigPath, run.reader, run.tables, run.out),
               ExitCode::Ok);
     test::ReadyToScan(run);
+    // Match lines read a line as the program does with them: whole.
+    if (run.tables.MatchCount > 0) TakeLinesOneByOne(run.account);
     EXPECT_EQ(captured.Output(), "");  // not a single complaint
     EXPECT_GT(run.tables.LayoutCount, 0);
     const EventTables& tables = run.tables;
 
     std::map<int, int32_t> events;
+    std::map<int, int32_t> calls;
+    std::map<int, int64_t> callSeconds;
     for (const Reported& r : e.reported) {
       const int32_t event = EventNamed(tables, r.event);
       ASSERT_NE(event, NoEvent) << r.event << " is not configured";
       events[r.line] = event;
+      if (r.call == nullptr) continue;
+      const int32_t call = EventNamed(tables, r.call);
+      ASSERT_NE(call, NoEvent) << r.call << " is not configured";
+      calls[r.line] = call;
+      callSeconds[r.line] = r.callSeconds;
     }
+    // Every event's counted seconds so far, to see what a call added.
+    const auto countedSeconds = [&tables](int32_t event) {
+      const Slots& slots = *tables.Events[static_cast<size_t>(event)].slots;
+      int64_t sum = 0;
+      for (const int64_t s : slots) sum += s;
+      return sum;
+    };
     std::map<int, LogTime> stamps;
     for (const Stamped& s : e.stamped) stamps[s.line] = s.stamp;
     std::vector<bool> eventReported(static_cast<size_t>(tables.EventCount));
@@ -488,16 +510,37 @@ TEST(LayoutExamples, EveryLineIsReadAsWritten) {
                    line);
       EXPECT_EQ(line.back(), '\n');
       // The reader keeps 127 characters of a longer line (mgetty's fax
-      // audit lines are 129), without its line feed.
-      if (line.size() > 127) line.resize(127);
+      // audit lines are 129), 255 in a run with match lines, without its
+      // line feed.
+      const size_t limit = static_cast<size_t>(
+          run.tables.MatchCount > 0 ? MaxLongLineLength : MaxLineLength);
+      if (line.size() > limit) line.resize(limit);
 
       const Interval before = run.account.OpenInterval;
       const LogTime stampBefore = run.scan.LastStamp;
+      std::vector<int64_t> secondsBefore;
+      for (int32_t ev = 0; ev < tables.EventCount; ++ev) {
+        secondsBefore.push_back(countedSeconds(ev));
+      }
       ScanLogLine(run.scan, run.account, ScanRulesOf(run),
                   test::WithLineSlack(line).c_str());
       const LogTime& stamp = run.scan.LastStamp;
       const auto s = stamps.find(number);
       EXPECT_EQ(stamp, s == stamps.end() ? stampBefore : s->second);
+
+      const auto call = calls.find(number);
+      for (int32_t ev = 0; ev < tables.EventCount; ++ev) {
+        if (call != calls.end() && ev == call->second) {
+          eventReported[static_cast<size_t>(ev)] = true;
+          EXPECT_EQ(countedSeconds(ev) - secondsBefore[static_cast<size_t>(ev)],
+                    callSeconds[number])
+              << NameOf(tables, ev);
+        } else if (ev != before.event) {
+          // Only the event that was open, and a call, count on a line.
+          EXPECT_EQ(countedSeconds(ev), secondsBefore[static_cast<size_t>(ev)])
+              << NameOf(tables, ev);
+        }
+      }
 
       const auto listed = events.find(number);
       const Interval& now = run.account.OpenInterval;
