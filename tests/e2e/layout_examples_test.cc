@@ -255,6 +255,8 @@ const std::vector<Example>& Examples() {
         {16, {126, 11, 21, 7, 45, 0}},
         {17, {126, 11, 21, 7, 50, 0}},
         {18, {126, 11, 21, 8, 5, 0}}},
+       // 13:16 to 08:05 the next day is 67740 s; the callers are online
+       // 25 + 8 + 20 minutes, 3180 s, from connect and login in one minute.
        {" Total time 18h", " <   0% Incoming", " #   5% Users",
         "     5% Total busy"}},
       {"synchronet",
@@ -320,6 +322,8 @@ const std::vector<Example>& Examples() {
         {17, {126, 11, 20, 13, 58, 55}}, {18, {126, 11, 20, 22, 0, 2}},
         {19, {126, 11, 20, 22, 0, 48}},  {20, {126, 11, 20, 22, 0, 49}},
         {21, {126, 11, 20, 23, 59, 59}}},
+       // 00:00:01 to 23:59:59 is 86398 s: Outgoing 26 + 47 s, Incoming
+       // 18 s, Mail 1882 + 1042 s, Idle the other 83383 s (97 %).
        {" Total time 23h", " <   0% Incoming", " >   0% Outgoing",
         " *   3% Mail", "     3% Total busy"}},
       {"ftnd",
@@ -401,6 +405,8 @@ const std::vector<Example>& Examples() {
         {8, {126, 11, 20, 19, 56, 1}},
         {9, {126, 11, 20, 20, 48, 20}},
         {10, {126, 11, 20, 20, 48, 27}}},
+       // 00:00:10 to 20:48:27 is 74897 s: Users 1633 + 3146 s, Maint 1 s,
+       // Idle the other 70117 s (94 %).
        {" Total time 20h", " #   6% Users", " x   0% Maint",
         "     6% Total busy"}},
       {"maximus-year",
