@@ -5,6 +5,16 @@
 #include <cstring>
 #include <vector>
 
+// The build sets both (CMakeLists.txt: QUENDRAX_SYSCONF_DIR, and the
+// install rules' documentation folder); a build of the sources on their own
+// (the fuzz targets) gets the places of the Debian package.
+#ifndef QUENDRAX_SYSCONF_DIR
+#define QUENDRAX_SYSCONF_DIR "/etc/quendrax"
+#endif
+#ifndef QUENDRAX_EXAMPLES_DIR
+#define QUENDRAX_EXAMPLES_DIR "share/doc/quendrax/examples"
+#endif
+
 namespace quendrax {
 
 namespace {
