@@ -637,8 +637,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // Named logs of which none exists end with 9 before anything is read.
   const bool noLogFound = run->settings.AnyFileNamed && !logsNamed &&
-                          !run->settings.ShowHelp &&
-                          !run->settings.ShowVersion;
+                          !run->settings.ShowHelp && !run->settings.ShowVersion;
   if (noLogFound) {
     FUZZ_CHECK(code == 9 && Contains(output, "ERROR: No files found!\n"),
                "no named log exists, exit code %d", code);

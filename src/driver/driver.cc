@@ -259,7 +259,8 @@ std::string FindConfig(const Run& run, const std::string& beside) {
 void PrintWhereConfigGoes(const Run& run, const std::string& beside) {
   const InstallPaths& installed = run.installed;
   if (!installed.systemConfig.empty()) {
-    std::fprintf(run.out, "Can't find %s either", installed.systemConfig.c_str());
+    std::fprintf(run.out, "Can't find %s either",
+                 installed.systemConfig.c_str());
     if (!installed.examples.empty()) {
       std::fprintf(run.out, ": copy an example from %s/ there and edit it",
                    installed.examples.c_str());
@@ -323,7 +324,9 @@ ExitCode RunProgram(Run& run, int argc, const char* const* argv) {
   if (ExitCode code =
           LoadConfig(run.ConfigPath, run.reader, run.tables, run.out);
       code != ExitCode::Ok) {
-    if (code == ExitCode::NoConfig && !run.settings.ConfigFile) {
+    // Only the search beside the program has more places to tell of.
+    if (code == ExitCode::NoConfig && !run.settings.ConfigFile &&
+        run.ConfigPath == beside) {
       PrintWhereConfigGoes(run, beside);
     }
     return code;

@@ -33,12 +33,12 @@ struct Run {
   LineReader reader;          // LineBuffer and the block buffer
   std::string programPath;    // configuration and reports are derived from it
   std::string ConfigPath;     // --config, or the file beside the program
+  std::FILE* out = stdout;    // every message goes here
+  Clock clock;                // tests fix today's date here
   // The configuration read when none lies beside the program, and the
   // examples named when none is found: main takes them from the system;
   // empty, as tests leave them, only the file beside the program counts.
   InstallPaths installed;
-  std::FILE* out = stdout;    // every message goes here
-  Clock clock;                // tests fix today's date here
 };
 
 // What the scan of a line reads from the run.

@@ -26,12 +26,12 @@ constexpr const char* CallLog =
 TEST(ConfigSearch, BesideTheProgramFirstThenTheSystemsThenAHint) {
   struct Case {
     const char* name;
-    bool beside;           // bin/quendrax.cfg exists
-    bool system;           // etc/quendrax.cfg exists
-    bool systemKnown;      // the system has such a place at all
-    bool examplesKnown;    // ... and a folder of examples to name
-    bool example;          // bin/quendrax.cfg.example exists
-    const char* config;    // --config's value, or nullptr
+    bool beside;         // bin/quendrax.cfg exists
+    bool system;         // etc/quendrax.cfg exists
+    bool systemKnown;    // the system has such a place at all
+    bool examplesKnown;  // ... and a folder of examples to name
+    bool example;        // bin/quendrax.cfg.example exists
+    const char* config;  // --config's value, or nullptr
     // What is read ('@' the test's folder), or what is printed before the
     // exit code 2 when nothing is.
     std::string read;
@@ -52,8 +52,8 @@ TEST(ConfigSearch, BesideTheProgramFirstThenTheSystemsThenAHint) {
       {"the system's when none is beside", false, true, true, true, false,
        nullptr, "@/etc/quendrax.cfg", "", ExitCode::Ok},
       // An example beside the program is no configuration.
-      {"the system's before an example", false, true, true, true, true,
-       nullptr, "@/etc/quendrax.cfg", "", ExitCode::Ok},
+      {"the system's before an example", false, true, true, true, true, nullptr,
+       "@/etc/quendrax.cfg", "", ExitCode::Ok},
       {"neither", false, false, true, true, false, nullptr,
        "@/bin/quendrax.cfg", CantFind + NorSystem, ExitCode::NoConfig},
       {"neither, no examples to name", false, false, true, false, false,
@@ -98,7 +98,8 @@ TEST(ConfigSearch, BesideTheProgramFirstThenTheSystemsThenAHint) {
     quendrax::Run& run = captured.run;
     run.programPath = dir.File("bin/quendrax");
     run.clock.fixed = Date{24, 12, 2026};
-    if (c.systemKnown) run.installed.systemConfig = dir.File("etc/quendrax.cfg");
+    if (c.systemKnown)
+      run.installed.systemConfig = dir.File("etc/quendrax.cfg");
     if (c.examplesKnown) run.installed.examples = dir.File("examples");
     std::vector<std::string> words = {"quendrax", "--quiet"};
     if (c.config != nullptr) words.push_back("--config=" + at(c.config));
@@ -114,9 +115,8 @@ TEST(ConfigSearch, BesideTheProgramFirstThenTheSystemsThenAHint) {
     if (c.code == ExitCode::Ok) {
       // The legend names the event of the configuration that was read.
       const std::string chart = test::ReadFile(dir.File("bin/quendrax.asc"));
-      const char* event = c.read.find("/bin/") != std::string::npos
-                              ? "Beside"
-                              : "System";
+      const char* event =
+          c.read.find("/bin/") != std::string::npos ? "Beside" : "System";
       EXPECT_NE(chart.find(event), std::string::npos) << c.name;
     }
   }

@@ -62,8 +62,7 @@ TEST(ConfigE2e, AnInstalledProgramNamesTheExamplesOfItsPrefix) {
   root.Write("node.log", Log);
   const std::string hint =
       "Can't find /etc/quendrax/quendrax.cfg either: copy an example from " +
-      root.File("opt/q/share/doc/quendrax/examples") +
-      "/ there and edit it.\n";
+      root.File("opt/q/share/doc/quendrax/examples") + "/ there and edit it.\n";
   struct Case {
     const char* title;
     std::string argv0;
@@ -76,11 +75,9 @@ TEST(ConfigE2e, AnInstalledProgramNamesTheExamplesOfItsPrefix) {
   };
   for (const Case& c : cases) {
     const test::ProgramResult result = test::RunCommand(
-        {program, root.path(), {"node.log"}, std::nullopt, "", c.argv0,
-         false});
+        {program, root.path(), {"node.log"}, std::nullopt, "", c.argv0, false});
     EXPECT_EQ(result.exitCode, 2) << c.title;
-    EXPECT_EQ(result.out, "Can't find " + c.missing + "!\n" + hint)
-        << c.title;
+    EXPECT_EQ(result.out, "Can't find " + c.missing + "!\n" + hint) << c.title;
   }
 }
 

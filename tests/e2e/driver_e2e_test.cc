@@ -119,9 +119,9 @@ TEST(DriverE2e, ExitCodeTellsWhetherTheReportsWereWritten) {
     dir.Write("quendrax.cfg", "* 0E Call CONNECT\n  07 Idle hung\n");
     dir.Write("call.log",
               "20 Sep 12:00:00 CONNECT 2400\n20 Sep 12:30:00 hung up\n");
-    ASSERT_EQ(chmod(dir.Write("locked.log", "20 Sep 12:00:00 CONNECT\n").c_str(),
-                    0),
-              0);
+    ASSERT_EQ(
+        chmod(dir.Write("locked.log", "20 Sep 12:00:00 CONNECT\n").c_str(), 0),
+        0);
     // The run is made as nobody, who must be able to replace the reports.
     for (const char* name : {"quendrax.asc", "quendrax.ans"}) {
       ASSERT_EQ(chmod(dir.Write(name, StaleChart).c_str(), 0666), 0);
@@ -142,7 +142,8 @@ TEST(DriverE2e, ExitCodeTellsWhetherTheReportsWereWritten) {
       const std::string report = dir.File(name);
       switch (c.reports) {
         case Left::Stale:
-          EXPECT_EQ(test::ReadFile(report), StaleChart) << c.name << ": " << name;
+          EXPECT_EQ(test::ReadFile(report), StaleChart)
+              << c.name << ": " << name;
           break;
         case Left::New:
           EXPECT_NE(test::WithoutEscapes(test::ReadFile(report))
