@@ -257,6 +257,8 @@ done
 # backslash, gives the one that is missing.
 rm -f "$L"/bbs/quendrax.{cfg,asc,ans} "$W"/bbs/quendrax.{cfg,asc,ans}
 run_in "$L" "$L" bbs/quendrax logs/binkley.log
+# Only Linux has a second place to look, which its next line names.
+sed -i '/^Can.t find \/etc\/quendrax\/quendrax\.cfg either/d' "$L/out"
 batch "$W" "$W" 'bbs\quendrax.exe logs\binkley.log'
 compare "no configuration" "$L" "$W" "$W/bbs" names
 grep -q '^Can.t find bbs\\quendrax\.cfg!'$'\r''$' "$W/out" ||
@@ -272,14 +274,40 @@ grep -q "^Can't open my logs, reason: Permission denied"$'\r'"\$" "$W/out" ||
   fail "folder as a log: $(cat "$W/out")"
 [ "$(cat "$W/rc")" = 0 ] || fail "folder as a log: exit code $(cat "$W/rc")"
 
-# The ZIP on its own: unpacked, with nothing else, it charts the examples.
+# The ZIP on its own. It holds the example configuration under a name of
+# its own, so that it never replaces an edited quendrax.cfg, and the sysop's
+# guide as plain text with CR LF line ends.
 Z=$work/zip
 mkdir -p "$Z"
 (cd "$Z" && cmake -E tar xf "$OLDPWD/$zip")
-for f in quendrax.exe quendrax.cfg README.txt configuration.txt \
+for f in quendrax.exe quendrax.cfg.example README.txt configuration.txt \
   examples/binkley.log examples/binkley.cfg; do
   [ -f "$Z/$f" ] || fail "the ZIP lacks $f"
 done
+[ ! -e "$Z/quendrax.cfg" ] || fail "the ZIP holds a quendrax.cfg"
+compared=$((compared + 1))
+if grep -q $'[^\r]$' "$Z/README.txt" || grep -q '^$' "$Z/README.txt"; then
+  fail "README.txt has a line that does not end in CR LF"
+fi
+# Markdown's marks: code fences and spans, headings, emphasis, links, tables.
+if grep -nE '`|^#|\*\*|\]\(|^ *\||^(=+|-+)'$'\r''$' "$Z/README.txt" >&2; then
+  fail "README.txt holds Markdown"
+fi
+
+# Unpacked with nothing else, the program says which file to copy.
+run_wine "$Z" "$Z" quendrax.exe 'examples\binkley.log'
+zip_root=$(winepath -w "$Z")
+expected="Can't find $zip_root\\quendrax.cfg!"$'\r\n'
+expected+="Copy $zip_root\\quendrax.cfg.example to $zip_root\\quendrax.cfg"
+expected+=" and edit it."$'\r\n'
+compared=$((compared + 1))
+[ "$(cat "$Z/rc")" = 2 ] || fail "the ZIP without quendrax.cfg: exit code $(cat "$Z/rc")"
+[ "$(cat "$Z/out" && echo .)" = "$expected." ] ||
+  fail "the ZIP without quendrax.cfg: $(od -c "$Z/out" | head -20)"
+
+# Copied as README.txt says, the example charts the example logs.
+batch "$Z" "$Z" 'copy quendrax.cfg.example quendrax.cfg >nul'
+cmp -s "$Z/quendrax.cfg" quendrax.cfg || fail "the example copied differs"
 rm -f "$L"/bbs/quendrax.{asc,ans}
 run_in "$L" "$L" bbs/quendrax logs/binkley.log logs/maximus.log \
   logs/frontdoor.log
@@ -287,6 +315,40 @@ run_wine "$Z" "$Z" quendrax.exe 'examples\binkley.log' \
   'examples\maximus.log' 'examples\frontdoor.log'
 replace_text "$Z" 'examples\' 'logs\'
 compare "the ZIP" "$L" "$Z" "$Z" names
+
+# An upgrade: a newer ZIP unpacked over a BBS folder keeps the sysop's
+# edited configuration, and the nightly batch lines of README.txt copy the
+# reports only when a new chart was written.
+U=$work/upgrade
+mkdir -p "$U/logs" "$U/text"
+cp examples/binkley.cfg "$U/quendrax.cfg"
+(cd "$U" && cmake -E tar xf "$OLDPWD/$zip")
+compared=$((compared + 1))
+cmp -s "$U/quendrax.cfg" examples/binkley.cfg ||
+  fail "unpacking the ZIP replaced an edited quendrax.cfg"
+nightly=('cd /d "'"$(winepath -w "$U")"'"' 'quendrax.exe /d7 logs\binkley.log'
+  'if errorlevel 1 goto nostats' 'copy /y quendrax.ans text\stats.ans >nul'
+  'copy /y quendrax.asc text\stats.asc >nul' ':nostats')
+grep -qF 'quendrax.exe /d7 logs\binkley.log' "$Z/README.txt" ||
+  fail "README.txt no longer holds the nightly lines tried here"
+# The log of the night is missing: no new chart, nothing copied.
+batch "$U" "$work" "${nightly[@]}"
+compared=$((compared + 1))
+[ "$(cat "$U/rc")" = 9 ] || fail "nightly, log missing: exit code $(cat "$U/rc")"
+[ ! -e "$U/text/stats.ans" ] || fail "nightly, log missing: a report was copied"
+# The example log dated yesterday and today, so that /d7 keeps it.
+yesterday=$(LC_ALL=C date -d yesterday '+%d %b')
+today=$(LC_ALL=C date '+%d %b')
+sed "s/ 18 Sep / $yesterday /; s/ 19 Sep / $today /" examples/binkley.log \
+  >"$U/logs/binkley.log"
+batch "$U" "$work" "${nightly[@]}"
+compared=$((compared + 1))
+[ "$(cat "$U/rc")" = 0 ] || fail "nightly: exit code $(cat "$U/rc")"
+for ext in asc ans; do
+  reports=$((reports + 1))
+  cmp -s "$U/quendrax.$ext" "$U/text/stats.$ext" ||
+    fail "nightly: text\\stats.$ext is not the new quendrax.$ext"
+done
 
 size=$(stat -c %s "$exe")
 zipped=$(cmake -E tar tvf "$zip" | awk '$NF == "quendrax.exe" { print $5 }')

@@ -1,15 +1,20 @@
 # The ZIP package for Windows sysops (cpack in a build made with
-# cmake/mingw-w64-x86_64.cmake): quendrax.exe with the example quendrax.cfg
-# beside it, as the program expects, the example logs and configurations,
-# and the README and the configuration guide as text files with CR LF line
-# ends, which every Windows editor shows. Unpacked into a folder of the BBS,
-# it runs from there.
+# cmake/mingw-w64-x86_64.cmake): quendrax.exe with the example configuration
+# beside it as quendrax.cfg.example, so that unpacking a newer ZIP over the
+# BBS folder never replaces the sysop's edited quendrax.cfg; the example
+# logs and configurations; a short guide for the sysop (README.txt) and the
+# configuration guide as text files with CR LF line ends, which every
+# Windows editor shows. Unpacked into a folder of the BBS, it runs from
+# there once the example is copied to quendrax.cfg.
 install(TARGETS quendrax RUNTIME DESTINATION .)
-install(FILES quendrax.cfg DESTINATION .)
+install(FILES quendrax.cfg DESTINATION . RENAME quendrax.cfg.example)
 install(DIRECTORY examples/ DESTINATION examples)
 
-foreach(doc README.md docs/configuration.md)
+foreach(doc packaging/README-windows.txt docs/configuration.md)
   get_filename_component(name ${doc} NAME_WE)
+  if(name STREQUAL "README-windows")
+    set(name README)
+  endif()
   file(READ ${CMAKE_CURRENT_SOURCE_DIR}/${doc} text)
   string(REPLACE "\r\n" "\n" text "${text}")
   string(REPLACE "\n" "\r\n" text "${text}")

@@ -635,7 +635,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     Contains(output, "Can't write file ")),
                "exit code 7 with obstacle %d", obstacle);
   }
-  if (code == 9) {
+  // Named logs of which none exists end with 9 before anything is read.
+  const bool noLogFound = run->settings.AnyFileNamed && !logsNamed &&
+                          !run->settings.ShowHelp && !run->settings.ShowVersion;
+  if (noLogFound) {
+    FUZZ_CHECK(code == 9 && Contains(output, "ERROR: No files found!\n"),
+               "no named log exists, exit code %d", code);
+  }
+  if (code == 9 && !noLogFound) {
     FUZZ_CHECK(Contains(output, "Can't find any valid log-file!\n"),
                "exit code 9 without its message");
   }

@@ -10,7 +10,9 @@ enum class ExitCode : int {
   ConfigUnreadable = 3,  // it exists but cannot be opened
   OutOfMemory = 5,       // no memory for an event's counters
   ReportFailed = 7,      // a report file cannot be created or written
-  NothingCounted = 9,    // no busy time in the logs; reports removed
+  // 9: no report was written.
+  NothingCounted = 9,  // no busy time in the logs; reports removed
+  NoLogFound = 9,      // none of the named logs exists; reports untouched
 };
 
 }  // namespace quendrax

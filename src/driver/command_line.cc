@@ -246,12 +246,28 @@ void PrintUsage(std::FILE* out, bool anyFileNamed) {
       out);
 }
 
-void PrintHelp(std::FILE* out) {
+void PrintHelp(std::FILE* out, const std::string& besideConfig,
+               const std::string& systemConfig) {
   PrintUsage(out, false);
   std::fputs("  Long options:\n", out);
   for (const SwitchRow& row : SwitchTable) {
     if (row.help != nullptr) std::fprintf(out, "%s\n", row.help);
   }
+  std::fputs("  Configuration, without --config:\n", out);
+  if (systemConfig.empty()) {
+    std::fprintf(out, "%s\n", besideConfig.c_str());
+  } else {
+    std::fprintf(out, "%s, or else %s\n", besideConfig.c_str(),
+                 systemConfig.c_str());
+  }
+  std::fputs(
+      "  Exit codes:\n"
+      "0 - report written, or this text shown;\n"
+      "2 - no configuration;  3 - configuration unreadable;  5 - out of "
+      "memory;\n"
+      "7 - a report can't be written;\n"
+      "9 - no report written: no named log exists, or no busy time found.\n",
+      out);
 }
 
 void PrintVersion(std::FILE* out) { std::fputs(VersionLines, out); }

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "common/settings.h"
 #include "platform/clock.h"
@@ -93,8 +94,11 @@ CutoffDay CutoffForDays(const Date& today, int32_t days);
 // The usage text, preceded by the error line when a file was named.
 void PrintUsage(std::FILE* out, bool anyFileNamed);
 
-// The usage text, then a line for each long option (--help).
-void PrintHelp(std::FILE* out);
+// The usage text, then a line for each long option, where the
+// configuration is looked for (`systemConfig` empty: beside the program
+// only) and what the exit codes say (--help).
+void PrintHelp(std::FILE* out, const std::string& besideConfig,
+               const std::string& systemConfig);
 
 // The version line and the notice line of the usage text (--version).
 void PrintVersion(std::FILE* out);

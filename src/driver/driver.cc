@@ -247,6 +247,35 @@ bool HasKeyedLayout(const EventTables& tables) {
 
 }  // namespace
 
+std::string FindConfig(const Run& run, const std::string& beside) {
+  if (run.settings.ConfigFile) return *run.settings.ConfigFile;
+  const std::string& system = run.installed.systemConfig;
+  if (!PathExists(beside) && !system.empty() && PathExists(system)) {
+    return system;
+  }
+  return beside;
+}
+
+void PrintWhereConfigGoes(const Run& run, const std::string& beside) {
+  const InstallPaths& installed = run.installed;
+  if (!installed.systemConfig.empty()) {
+    std::fprintf(run.out, "Can't find %s either",
+                 installed.systemConfig.c_str());
+    if (!installed.examples.empty()) {
+      std::fprintf(run.out, ": copy an example from %s/ there and edit it",
+                   installed.examples.c_str());
+    }
+    std::fputs(".\n", run.out);
+  }
+  // The Windows package ships the example under a name of its own, so that
+  // unpacking a newer one never replaces the sysop's edited configuration.
+  const std::string example = DerivePath(run.programPath, ".cfg.example");
+  if (PathExists(example)) {
+    std::fprintf(run.out, "Copy %s to %s and edit it.\n", example.c_str(),
+                 beside.c_str());
+  }
+}
+
 std::string ReportName(const Run& run, const char* extension) {
   if (run.settings.ReportBase) return *run.settings.ReportBase + extension;
   return DerivePath(run.programPath, extension);
@@ -275,8 +304,9 @@ ExitCode RunProgram(Run& run, int argc, const char* const* argv) {
       if (PathExists(arg.text)) run.settings.AnyFileExists = true;
     }
   }
+  const std::string beside = DerivePath(run.programPath, ".cfg");
   if (run.settings.ShowHelp) {
-    PrintHelp(run.out);
+    PrintHelp(run.out, beside, run.installed.systemConfig);
     return ExitCode::Ok;
   }
   if (run.settings.ShowVersion) {
@@ -285,15 +315,20 @@ ExitCode RunProgram(Run& run, int argc, const char* const* argv) {
   }
   if (!run.settings.AnyFileExists) {
     PrintUsage(run.out, run.settings.AnyFileNamed);
-    return ExitCode::Ok;
+    // A nightly job that names a log which is gone must not go on to
+    // publish the reports of an earlier run as today's.
+    return run.settings.AnyFileNamed ? ExitCode::NoLogFound : ExitCode::Ok;
   }
 
-  run.ConfigPath = run.settings.ConfigFile
-                       ? *run.settings.ConfigFile
-                       : DerivePath(run.programPath, ".cfg");
+  run.ConfigPath = FindConfig(run, beside);
   if (ExitCode code =
           LoadConfig(run.ConfigPath, run.reader, run.tables, run.out);
       code != ExitCode::Ok) {
+    // Only the search beside the program has more places to tell of.
+    if (code == ExitCode::NoConfig && !run.settings.ConfigFile &&
+        run.ConfigPath == beside) {
+      PrintWhereConfigGoes(run, beside);
+    }
     return code;
   }
   IndexPatterns(run.tables, run.patternIndex);

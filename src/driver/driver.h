@@ -16,6 +16,16 @@ namespace quendrax {
 // put the program's path into run.programPath). Returns the exit code.
 ExitCode RunProgram(Run& run, int argc, const char* const* argv);
 
+// The configuration's path: --config's, else the file beside the program
+// (`beside`), else, when that does not exist and the system has one,
+// run.installed.systemConfig; when neither exists, `beside`, so that the
+// message names it.
+std::string FindConfig(const Run& run, const std::string& beside);
+
+// After "Can't find %s!" for the file beside the program: where else a
+// configuration is looked for, and the example to start from, a line each.
+void PrintWhereConfigGoes(const Run& run, const std::string& beside);
+
 // A report file's name: BASE plus `extension` (appended as it is) for
 // --report BASE, else the program's path with `extension` in place of its
 // own.

@@ -9,5 +9,6 @@
 int main(int argc, char** argv) {
   auto run = std::make_unique<quendrax::Run>();
   run->programPath = quendrax::ProgramPath(argc > 0 ? argv[0] : nullptr);
+  run->installed = quendrax::InstalledPaths();
   return static_cast<int>(quendrax::RunProgram(*run, argc, argv));
 }

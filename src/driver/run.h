@@ -15,6 +15,7 @@
 #include "config/event_tables.h"
 #include "input/line_reader.h"
 #include "platform/clock.h"
+#include "platform/self_path.h"
 #include "report/report_files.h"
 #include "scan/pattern_index.h"
 #include "scan/scan_state.h"
@@ -34,6 +35,10 @@ struct Run {
   std::string ConfigPath;     // --config, or the file beside the program
   std::FILE* out = stdout;    // every message goes here
   Clock clock;                // tests fix today's date here
+  // The configuration read when none lies beside the program, and the
+  // examples named when none is found: main takes them from the system;
+  // empty, as tests leave them, only the file beside the program counts.
+  InstallPaths installed;
 };
 
 // What the scan of a line reads from the run.

@@ -33,4 +33,8 @@ std::string ProgramPath(const char* argv0) {
   return given;
 }
 
+// Everything lies in the program's folder: the configuration beside the
+// program is the only one, and the examples are unpacked beside it.
+InstallPaths InstalledPaths() { return InstallPaths{}; }
+
 }  // namespace quendrax

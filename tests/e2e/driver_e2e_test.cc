@@ -46,27 +46,116 @@ TEST(DriverE2e, UsageWhenNothingToRead) {
     const char* name;
     std::vector<std::string> args;
     std::string out;
+    int exitCode;  // 9 when a log was named: no report is written
   };
   const Case cases[] = {
-      {"no arguments", {}, Usage},
-      {"switches only", {"/l5", "-W8-18", "/d7"}, Usage},
+      {"no arguments", {}, Usage, 0},
+      {"switches only", {"/l5", "-W8-18", "/d7"}, Usage, 0},
       // Switch messages come before anything else, wherever they stand.
       {"faulty switches only",
        {"/x", "/L5", "-w8"},
-       Incorrect("/x") + Incorrect("-w8") + Usage},
-      {"missing files", {"gone.log", "lost.log"}, NoFilesUsage},
+       Incorrect("/x") + Incorrect("-w8") + Usage,
+       0},
+      {"missing files", {"gone.log", "lost.log"}, NoFilesUsage, 9},
       {"missing file, then a faulty switch",
        {"gone.log", "/l0"},
-       Incorrect("/l0") + NoFilesUsage},
-      {"a bare dash", {"-"}, Incorrect("-") + Usage},
+       Incorrect("/l0") + NoFilesUsage,
+       9},
+      {"a bare dash", {"-"}, Incorrect("-") + Usage, 0},
   };
   for (const Case& c : cases) {
     // No configuration: it must not even be looked for.
     test::TempDir dir;
     test::ProgramResult result = test::RunProgramIn(dir, c.args);
-    EXPECT_EQ(result.exitCode, 0) << c.name;
+    EXPECT_EQ(result.exitCode, c.exitCode) << c.name;
     EXPECT_EQ(result.out, c.out) << c.name;
     EXPECT_FALSE(test::FileExists(dir.File("quendrax.asc"))) << c.name;
+  }
+}
+
+// Exit code 0 says that the reports were written, 9 that they were not:
+// either no named log exists, and the reports of an earlier run are left
+// as they were, or no busy time was found, and none is left. A nightly job
+// that copies the reports only after 0 then never publishes stale ones.
+TEST(DriverE2e, ExitCodeTellsWhetherTheReportsWereWritten) {
+  constexpr const char* StaleChart = "last month's chart\r\n";
+  enum class Left { Stale, New, None };
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string out;  // for --help, what the text begins with
+    int exitCode;
+    Left reports;
+  };
+  const Case cases[] = {
+      {"a named log is missing", {"gone.log"}, NoFilesUsage, 9, Left::Stale},
+      {"by its full path, among switches",
+       {"/w8-18", "@/gone.log", "--quiet"},
+       NoFilesUsage,
+       9,
+       Left::Stale},
+      {"some exist, some do not",
+       {"gone.log", "call.log"},
+       "Can't open gone.log, reason: No such file or directory\n" +
+           OneBlock("call.log"),
+       0,
+       Left::New},
+      {"none named", {"/d7"}, Usage, 0, Left::Stale},
+      {"--help with a missing log",
+       {"--help", "gone.log"},
+       Usage + "  Long options:\n",
+       0,
+       Left::Stale},
+      // It exists, so the run goes on, reads nothing and counts nothing.
+      {"only an unreadable log",
+       {"locked.log"},
+       "Can't open locked.log, reason: Permission denied\n" +
+           std::string(NothingCounted),
+       9,
+       Left::None},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    dir.Write("quendrax.cfg", "* 0E Call CONNECT\n  07 Idle hung\n");
+    dir.Write("call.log",
+              "20 Sep 12:00:00 CONNECT 2400\n20 Sep 12:30:00 hung up\n");
+    ASSERT_EQ(
+        chmod(dir.Write("locked.log", "20 Sep 12:00:00 CONNECT\n").c_str(), 0),
+        0);
+    // The run is made as nobody, who must be able to replace the reports.
+    for (const char* name : {"quendrax.asc", "quendrax.ans"}) {
+      ASSERT_EQ(chmod(dir.Write(name, StaleChart).c_str(), 0666), 0);
+    }
+    std::vector<std::string> args = c.args;
+    for (std::string& arg : args) {
+      if (arg[0] == '@') arg = dir.path() + arg.substr(1);
+    }
+    const test::ProgramResult result =
+        test::RunProgramIn(dir, args, "1996-09-20 18:00:00", true);
+    EXPECT_EQ(result.exitCode, c.exitCode) << c.name;
+    if (args[0] == "--help") {
+      EXPECT_EQ(result.out.substr(0, c.out.size()), c.out) << c.name;
+    } else {
+      EXPECT_EQ(result.out, c.out) << c.name;
+    }
+    for (const char* name : {"quendrax.asc", "quendrax.ans"}) {
+      const std::string report = dir.File(name);
+      switch (c.reports) {
+        case Left::Stale:
+          EXPECT_EQ(test::ReadFile(report), StaleChart)
+              << c.name << ": " << name;
+          break;
+        case Left::New:
+          EXPECT_NE(test::WithoutEscapes(test::ReadFile(report))
+                        .find("Start time: 20 Sep 1996 12:00:00"),
+                    std::string::npos)
+              << c.name << ": " << name;
+          break;
+        case Left::None:
+          EXPECT_FALSE(test::FileExists(report)) << c.name << ": " << name;
+          break;
+      }
+    }
   }
 }
 

@@ -38,7 +38,22 @@ const std::string Help =
     "--trace        - show what each log line gave, instead of progress;\n"
     "--help         - show this text;\n"
     "--version      - show the version;\n"
-    "--             - every later argument is a log file.\n";
+    "--             - every later argument is a log file.\n"
+    "  Configuration, without --config:\n"
+    "@/quendrax.cfg, or else /etc/quendrax/quendrax.cfg\n"
+    "  Exit codes:\n"
+    "0 - report written, or this text shown;\n"
+    "2 - no configuration;  3 - configuration unreadable;  5 - out of memory;\n"
+    "7 - a report can't be written;\n"
+    "9 - no report written: no named log exists, or no busy time found.\n";
+
+// `text` with each '@' replaced by `folder`.
+std::string At(std::string text, const std::string& folder) {
+  for (size_t at; (at = text.find('@')) != std::string::npos;) {
+    text.replace(at, 1, folder);
+  }
+  return text;
+}
 
 std::string Incorrect(const std::string& arg) {
   return "Incorrect switch \"" + arg + "\" ignored!\n";
@@ -175,7 +190,9 @@ TEST(LongOptionsE2e, ConfigurationAndReportsWhereTheCommandLineSays) {
       // A missing value changes nothing: the files beside the program.
       {"--config without a value",
        {"call.log", "--config"},
-       Incorrect("--config") + "Can't find @/quendrax.cfg!\n",
+       Incorrect("--config") + "Can't find @/quendrax.cfg!\n" +
+           "Can't find /etc/quendrax/quendrax.cfg either: copy an example "
+           "from /usr/share/doc/quendrax/examples/ there and edit it.\n",
        2,
        {}},
       {"--report= without a value",
@@ -232,7 +249,7 @@ TEST(LongOptionsE2e, AbsolutePathsAndPipesAreLogs) {
        {"/no/such/folder/gone.log"},
        std::nullopt,
        "ERROR: No files found!\n\n" + Usage,
-       0},
+       9},
       {"a folder",
        {dir.File("logs"), call},
        std::nullopt,
@@ -346,7 +363,7 @@ TEST(LongOptionsE2e, QuietHelpAndVersionPrintOnlyWhatTheySay) {
       {"--help= is unknown",
        {"--help=", "gone.log"},
        Incorrect("--help=") + "ERROR: No files found!\n\n" + Usage,
-       0},
+       9},
   };
   for (const Case& c : cases) {
     test::TempDir dir;
@@ -355,7 +372,7 @@ TEST(LongOptionsE2e, QuietHelpAndVersionPrintOnlyWhatTheySay) {
     dir.Write("plain.log", "no digits here\n");
     const test::ProgramResult result =
         test::RunProgramIn(dir, c.args, FakeDate);
-    EXPECT_EQ(result.out, c.out) << c.name;
+    EXPECT_EQ(result.out, At(c.out, dir.path())) << c.name;
     EXPECT_EQ(result.exitCode, c.exitCode) << c.name;
   }
 }
