@@ -16,6 +16,7 @@
 #include "config/load_config.h"
 #include "platform/file.h"
 #include "report/chart_layout.h"
+#include "report/figure_files.h"
 #include "report/report_files.h"
 #include "scan/pattern_index.h"
 #include "scan/scan_line.h"
@@ -330,6 +331,12 @@ ExitCode RunProgram(Run& run, int argc, const char* const* argv) {
     DeleteReportFiles(run.report);
     return code;
   }
+  const LineState& line = run.account.line;
+  WriteFigureFiles(run.report,
+                   FigureSources{run.stats, run.tables, run.settings.WorkFrom,
+                                 run.settings.WorkTo, run.scan.FirstStamp,
+                                 run.scan.LastStamp, line.on ? line.lines : 0,
+                                 line.Peak});
   return WriteChart(run.report, run.stats, run.tables, run.settings.WorkFrom,
                     run.settings.WorkTo, run.out);
 }

@@ -140,6 +140,53 @@ TEST(FigureFilesE2e, OptionFormsAndTheFilesTheyLeave) {
   }
 }
 
+// A figure file may be a device or a pipe: written like a file, and never
+// removed, whatever the run ends with. The runs drop root, so that a fault
+// here could not remove a device even so.
+TEST(FigureFilesE2e, DevicesAreWrittenButNeverRemoved) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string out;
+    int exitCode;
+    std::set<std::string> left;
+  };
+  const std::string block = test::OneBlock("call.log");
+  const Case cases[] = {
+      {"into /dev/null",
+       {"--json", "/dev/null", "--csv=/dev/null", "call.log"},
+       block,
+       0,
+       {"quendrax.asc", "quendrax.ans"}},
+      // The write fails at the latest when the file is closed: the run
+      // ends as for a report that cannot be written.
+      {"into a full device",
+       {"--csv", "/dev/full", "call.log"},
+       block + "Can't write file /dev/full, reason: No space left on "
+               "device!\n",
+       7,
+       {}},
+      {"nothing counted",
+       {"--json", "/dev/null", "plain.log"},
+       test::OneBlock("plain.log") + "Can't find any valid log-file!\n",
+       9,
+       {}},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    dir.Write("quendrax.cfg", Config);
+    dir.Write("call.log", CallLog);
+    dir.Write("plain.log", "no digits here\n");
+    const test::ProgramResult result =
+        test::RunProgramIn(dir, c.args, FakeDate, true);
+    EXPECT_EQ(result.out, c.out) << c.name;
+    EXPECT_EQ(result.exitCode, c.exitCode) << c.name;
+    EXPECT_EQ(FilesLeft(dir), c.left) << c.name;
+    EXPECT_TRUE(fs::is_character_file("/dev/null")) << c.name;
+    EXPECT_TRUE(fs::is_character_file("/dev/full")) << c.name;
+  }
+}
+
 TEST(FigureFilesE2e, TheReportsAreTheSameBytesWithOrWithoutThem) {
   const std::vector<std::vector<std::string>> switches = {
       {}, {"/w8-18"}, {"/w22-6"}};
