@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -211,6 +213,98 @@ TEST(FigureFilesE2e, TheReportsAreTheSameBytesWithOrWithoutThem) {
                 test::ReadFile(plain.File(report)))
           << label << " " << report;
     }
+  }
+}
+
+std::string Source(const std::string& path) {
+  return test::ReadFile(std::string(QUENDRAX_SOURCE_DIR) + "/" + path);
+}
+
+// What `command` prints on standard output, and its exit status.
+std::pair<std::string, int> Output(const std::string& command) {
+  std::string text;
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return {"", -1};
+  char chunk[4096];
+  for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) {
+    text.append(chunk, got);
+  }
+  return {text, pclose(pipe)};
+}
+
+// The figures that the .asc shows in words: its header lines up to the
+// empty one, then the legend's lines from top to bottom (what follows the
+// right axis on the 20 row lines, whatever the window's width), each with
+// a LF.
+std::string FiguresOfChart(const std::string& asc) {
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < asc.size();) {
+    size_t end = asc.find("\r\n", start);
+    if (end == std::string::npos) end = asc.size();
+    lines.push_back(asc.substr(start, end - start));
+    start = end + 2;
+  }
+  std::string figures;
+  size_t i = 0;
+  for (; i < lines.size() && !lines[i].empty(); ++i) figures += lines[i] + "\n";
+  // The empty line, the title, then the rows.
+  for (i += 2; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    if (line.rfind("  0% ", 0) == 0) break;
+    const size_t axis = line.find_last_of("\xB3\xC5");
+    if (axis != std::string::npos && axis + 1 < line.size()) {
+      figures += line.substr(axis + 1) + "\n";
+    }
+  }
+  return figures;
+}
+
+// Python reads both files of an example run back, with its json and csv
+// modules as a script would, checks the documented members and that the
+// two files agree, and gives the same start, end, totals and shares as the
+// run's .asc.
+TEST(FigureFilesE2e, PythonReadsTheSameFiguresAsTheChartShows) {
+  if (std::system("python3 -c pass >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "python3 is not installed";
+  }
+  struct Case {
+    const char* config;
+    const char* log;
+    std::vector<std::string> switches;
+  };
+  const Case cases[] = {
+      {"examples/binkley.cfg", "examples/binkley.log", {}},
+      {"examples/frontdoor.cfg", "examples/frontdoor.log", {"/w8-18"}},
+      {"examples/binkley.cfg", "examples/binkley.log", {"/w22-6"}},
+      {"examples/binkd-lines.cfg", "examples/binkd.log", {}},  // line mode
+  };
+  const std::string script =
+      std::string(QUENDRAX_SOURCE_DIR) + "/tests/e2e/read_figures.py";
+  for (const Case& c : cases) {
+    const std::string label =
+        std::string(c.config) + (c.switches.empty() ? "" : " " + c.switches[0]);
+    test::TempDir dir;
+    dir.Write("quendrax.cfg", Source(c.config));
+    dir.Write("node.log", Source(c.log));
+    std::vector<std::string> args = c.switches;
+    args.insert(args.end(), {"--json", "figures.json", "--csv", "halves.csv",
+                             "node.log"});
+    const test::ProgramResult run = test::RunProgramIn(dir, args, FakeDate);
+    ASSERT_EQ(run.exitCode, 0) << label << run.out;
+    const std::string json = dir.File("figures.json");
+    const std::string csv = dir.File("halves.csv");
+    EXPECT_EQ(Output("python3 -m json.tool '" + json + "' >/dev/null").second,
+              0)
+        << label;
+    const auto [read, status] =
+        Output("python3 '" + script + "' '" + json + "' '" + csv + "'");
+    EXPECT_EQ(status, 0) << label;
+    const std::string asc = test::ReadFile(dir.File("quendrax.asc"));
+    EXPECT_EQ(read, FiguresOfChart(asc)) << label;
+    // Line mode's line is among them, and only in line mode.
+    EXPECT_EQ(read.find("\nLines: ") != std::string::npos,
+              std::string(c.config) == "examples/binkd-lines.cfg")
+        << label;
   }
 }
 
