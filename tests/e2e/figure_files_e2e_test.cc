@@ -259,6 +259,82 @@ std::string FiguresOfChart(const std::string& asc) {
   return figures;
 }
 
+// The manual page's example, run by the program: a call from 12:00 to
+// 12:45 and one from 13:05 to 13:20, idle from 11:50 between them. Call
+// has 1800 s in the half hour from 12:00, 900 from 12:30 and 900 from
+// 13:00; Idle 600 from 11:30, 900 from 12:30 and 300 from 13:00. Of the
+// 5400 s, Call's 3600 are 66.7 %, 67 %, and Idle's 1800 33.3 %, 33 %.
+TEST(FigureFilesE2e, TheManualsExample) {
+  test::TempDir dir;
+  dir.Write("quendrax.cfg", Config);
+  dir.Write("node.log",
+            "20 Sep 11:50:00 hung up\n20 Sep 12:00:00 CONNECT 2400\n"
+            "20 Sep 12:45:00 hung up\n20 Sep 13:05:00 CONNECT 2400\n"
+            "20 Sep 13:20:00 hung up\n");
+  const test::ProgramResult result = test::RunProgramIn(
+      dir, {"--json", "day.json", "--csv", "day.csv", "node.log"}, FakeDate);
+  ASSERT_EQ(result.exitCode, 0) << result.out;
+  std::string csv = "time,Call,Idle\r\n";
+  for (int slot = 0; slot < 48; ++slot) {
+    char time[8];
+    std::snprintf(time, sizeof time, "%02d:%02d", slot / 2, slot % 2 * 30);
+    const char* cells = slot == 23   ? ",0,600"
+                        : slot == 24 ? ",1800,0"
+                        : slot == 25 ? ",900,900"
+                        : slot == 26 ? ",900,300"
+                                     : ",0,0";
+    csv += std::string(time) + cells + "\r\n";
+  }
+  EXPECT_EQ(test::ReadFile(dir.File("day.csv")), csv);
+  const std::string json = test::ReadFile(dir.File("day.json"));
+  auto slots = [](int first, const std::vector<int>& seconds) {
+    std::string text = "[";
+    for (int slot = 0; slot < 48; ++slot) {
+      const int i = slot - first;
+      const int value =
+          i >= 0 && i < static_cast<int>(seconds.size()) ? seconds[size_t(i)]
+                                                         : 0;
+      text += (slot > 0 ? ", " : "") + std::to_string(value);
+    }
+    return text + "]";
+  };
+  EXPECT_EQ(json,
+            "{\n"
+            "  \"format\": 1,\n"
+            "  \"start\": \"2026-09-20T11:50:00\",\n"
+            "  \"end\": \"2026-09-20T13:20:00\",\n"
+            "  \"window\": {\n"
+            "    \"from\": 0,\n"
+            "    \"to\": 24\n"
+            "  },\n"
+            "  \"total_seconds\": 5400,\n"
+            "  \"busy_percent\": 67,\n"
+            "  \"idle_percent\": 33,\n"
+            "  \"events\": [\n"
+            "    {\n"
+            "      \"name\": \"Call\",\n"
+            "      \"graph\": \"*\",\n"
+            "      \"color\": 14,\n"
+            "      \"seconds\": 3600,\n"
+            "      \"percent\": 67,\n"
+            "      \"slots\": " +
+                slots(24, {1800, 900, 900}) +
+                "\n"
+                "    },\n"
+                "    {\n"
+                "      \"name\": \"Idle\",\n"
+                "      \"graph\": \" \",\n"
+                "      \"color\": 7,\n"
+                "      \"seconds\": 1800,\n"
+                "      \"percent\": 33,\n"
+                "      \"slots\": " +
+                slots(23, {600, 0, 900, 300}) +
+                "\n"
+                "    }\n"
+                "  ]\n"
+                "}\n");
+}
+
 // Python reads both files of an example run back, with its json and csv
 // modules as a script would, checks the documented members and that the
 // two files agree, and gives the same start, end, totals and shares as the
