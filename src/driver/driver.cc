@@ -16,6 +16,7 @@
 #include "config/load_config.h"
 #include "platform/file.h"
 #include "report/chart_layout.h"
+#include "report/figure_files.h"
 #include "report/report_files.h"
 #include "scan/pattern_index.h"
 #include "scan/scan_line.h"
@@ -282,6 +283,13 @@ std::string ReportName(const Run& run, const char* extension) {
 }
 
 ExitCode OpenReports(Run& run) {
+  const RunSettings& settings = run.settings;
+  if (settings.JsonFile) {
+    AddFigureFile(run.report, FigureFormat::Json, *settings.JsonFile);
+  }
+  if (settings.CsvFile) {
+    AddFigureFile(run.report, FigureFormat::Csv, *settings.CsvFile);
+  }
   if (ExitCode code = OpenReportFiles(run.report, ReportName(run, ".asc"),
                                       ReportName(run, ".ans"), run.out);
       code != ExitCode::Ok) {
@@ -353,11 +361,17 @@ ExitCode RunProgram(Run& run, int argc, const char* const* argv) {
           ComputeStatistics(run.stats, run.tables, run.settings.WorkFrom,
                             run.settings.WorkTo, run.out);
       code != ExitCode::Ok) {
-    // Nothing was counted: no report is left behind.
+    // Nothing was counted: no report or figure file is left behind.
     CloseReportFiles(run.report);
     DeleteReportFiles(run.report);
     return code;
   }
+  const LineState& line = run.account.line;
+  WriteFigureFiles(run.report,
+                   FigureSources{run.stats, run.tables, run.settings.WorkFrom,
+                                 run.settings.WorkTo, run.scan.FirstStamp,
+                                 run.scan.LastStamp, line.on ? line.lines : 0,
+                                 line.Peak});
   return WriteChart(run.report, run.stats, run.tables, run.settings.WorkFrom,
                     run.settings.WorkTo, run.out);
 }
