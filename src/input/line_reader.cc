@@ -10,7 +10,8 @@
 // The lines, cuts and percentages are exactly those of reading byte by byte.
 // The line limit is read only on the slow path: the inline one keeps its
 // constant bound of 127, so a run that keeps longer lines pays for them only
-// on the lines that are longer.
+// on the lines that are longer; object lines (see SetObjectLineLimit) take
+// a slow path of their own, so a run without them never passes their tests.
 
 #include "input/line_reader.h"
 
@@ -143,6 +144,93 @@ int32_t TakeNextFeed(LineReader& reader) {
   return -1;  // the list's end
 }
 
+// Hands out `line` (in LineBuffer, the object buffer or in place) and
+// notes whether it lost bytes: a cut line sends the next request to the
+// slow path, which clears the mark (see LineReader::lastCut).
+const char* HandOut(LineReader& reader, const char* line, bool cut) {
+  if (cut) {
+    reader.lastCut = true;
+    reader.resumeEnd = reader.cursor.end;
+    reader.cursor.end = &reader.cutStop;
+  }
+  return line;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// NextLineSlow in a run with an object limit: a line is put together in the
+// object buffer, up to the object limit and its line feed, until its first
+// byte other than a blank or tab shows what it is; a line that is no object
+// then keeps the line limit and moves to LineBuffer.
+const char* NextLineOfObjectRun(LineReader& reader) {
+  LineCursor& cursor = reader.cursor;
+  char* line = reader.objectBuffer.get();
+  enum class Kind : uint8_t { Open, Ordinary, Object };
+  Kind kind = Kind::Open;
+  int32_t capacity = reader.objectLimit + 1;  // the line feed counted
+  int32_t length = 0;
+  bool cut = false;
+  for (;;) {
+    if (reader.endReached ||
+        (Pos(reader) >= reader.fill && !NextBlock(reader))) {
+      if (length == 0) return nullptr;
+      break;
+    }
+    const int32_t feed = TakeNextFeed(reader);
+    const int32_t taken = (feed >= 0 ? feed + 1 : reader.fill) - Pos(reader);
+    char* start = cursor.next;
+    if (kind == Kind::Open) {
+      int32_t i = 0;
+      while (i < taken && IsBlank(start[i])) ++i;
+      if (i < taken) {
+        kind = start[i] == '{' ? Kind::Object : Kind::Ordinary;
+        if (kind == Kind::Ordinary) {
+          capacity = reader.lineLimit;
+          if (length > capacity) {
+            length = capacity;
+            cut = true;
+          }
+        }
+      }
+    }
+    const int32_t kept = std::min(taken, capacity - length);
+    if (kept < taken) cut = true;
+    cursor.next += taken;
+    if (feed >= 0 && length == 0 && kept == taken) {
+      // Whole in this block, and within its limit: in place, as in
+      // NextLineSlow.
+      cursor.saved = *cursor.next;
+      *cursor.next = '\0';
+      return start;
+    }
+    std::memcpy(line + length, start, static_cast<size_t>(kept));
+    length += kept;
+    if (feed >= 0) {
+      cursor.saved = *cursor.next;
+      break;
+    }
+  }
+  if (kind == Kind::Object) {
+    // The capacity let one byte more than the limit in, so that a line of
+    // exactly the limit keeps its line feed; any other byte there is cut.
+    if (length > reader.objectLimit && line[length - 1] != '\n') {
+      length = reader.objectLimit;
+      cut = true;
+    }
+    line[length] = '\0';
+    return HandOut(reader, line, cut);
+  }
+  // A line of blanks to the input's end is no object either.
+  if (length > reader.lineLimit) {
+    length = reader.lineLimit;
+    cut = true;
+  }
+  char* ordinary = reader.LineBuffer.data();
+  std::memcpy(ordinary, line, static_cast<size_t>(length));
+  ordinary[length] = '\0';
+  return HandOut(reader, ordinary, cut);
+}
+
 }  // namespace
 
 void StartInput(LineReader& reader, InputFile& file, bool showProgress,
@@ -163,6 +251,8 @@ void StartInput(LineReader& reader, InputFile& file, bool showProgress,
   reader.progressOut = progressOut;
   reader.flushProgress = showProgress && IsTerminal(progressOut);
   reader.lineLimit = MaxLineLength;
+  reader.objectLimit = 0;
+  reader.lastCut = false;
   reader.unit = Detected;
   reader.lineEnds[0] = 0;
   PlaceCursor(reader, 0);
@@ -174,8 +264,23 @@ void SetLineLimit(LineReader& reader, int32_t limit) {
   reader.lineLimit = limit;
 }
 
+void SetObjectLineLimit(LineReader& reader, int32_t limit) {
+  assert(limit == 0 ||
+         (limit >= MaxLongLineLength && limit <= MaxObjectLineLength));
+  const int32_t capacity = limit + 2 + LineSlack;
+  if (limit > 0 && reader.objectCapacity < capacity) {
+    reader.objectBuffer = std::make_unique_for_overwrite<char[]>(
+        static_cast<size_t>(capacity));
+    reader.objectCapacity = capacity;
+  }
+  reader.objectLimit = limit;
+}
+
+bool LastLineCut(const LineReader& reader) { return reader.lastCut; }
+
 int EndInput(LineReader& reader) {
   RestoreSaved(reader);
+  reader.lastCut = false;
   MarkEnd(reader);
   reader.input = nullptr;
   reader.LineBuffer[0] = '\0';
@@ -189,18 +294,25 @@ void FlushProgress(LineReader& reader) {
 const char* NextLineSlow(LineReader& reader) {
   RestoreSaved(reader);
   LineCursor& cursor = reader.cursor;
+  if (reader.lastCut) {
+    reader.lastCut = false;
+    cursor.end = reader.resumeEnd;
+  }
+  if (reader.objectLimit != 0) return NextLineOfObjectRun(reader);
   char* line = reader.LineBuffer.data();
   int32_t length = 0;
+  bool cut = false;
   for (;;) {
     if (reader.endReached ||
         (Pos(reader) >= reader.fill && !NextBlock(reader))) {
       line[length] = '\0';
-      return length > 0 ? line : nullptr;
+      return length > 0 ? HandOut(reader, line, cut) : nullptr;
     }
     const int32_t feed = TakeNextFeed(reader);
     const int32_t taken = (feed >= 0 ? feed + 1 : reader.fill) - Pos(reader);
     // Characters past the limit are read and dropped, the line feed too.
     const int32_t kept = std::min(taken, reader.lineLimit - length);
+    if (kept < taken) cut = true;
     char* start = cursor.next;
     cursor.next += taken;
     if (feed >= 0 && length == 0 && kept == taken) {
@@ -220,7 +332,7 @@ const char* NextLineSlow(LineReader& reader) {
     if (feed >= 0) {
       cursor.saved = *cursor.next;
       line[length] = '\0';
-      return line;
+      return HandOut(reader, line, cut);
     }
   }
 }
@@ -228,12 +340,17 @@ const char* NextLineSlow(LineReader& reader) {
 const char* ReadLine(LineReader& reader) {
   const char* line = NextLine(reader);
   if (line == nullptr) return nullptr;
-  if (line != reader.LineBuffer.data()) {
-    // A line in place ends where the cursor stands.
-    std::memcpy(reader.LineBuffer.data(), line,
-                static_cast<size_t>(reader.cursor.next - line) + 1);
+  if (line == reader.LineBuffer.data() || line == reader.objectBuffer.get()) {
+    return line;
   }
-  return reader.LineBuffer.data();
+  // A line in place ends where the cursor stands; only an object line runs
+  // longer than LineBuffer holds.
+  const size_t size = static_cast<size_t>(reader.cursor.next - line) + 1;
+  char* copy = size <= size_t{MaxLongLineLength} + 1
+                   ? reader.LineBuffer.data()
+                   : reader.objectBuffer.get();
+  std::memcpy(copy, line, size);
+  return copy;
 }
 
 }  // namespace quendrax

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 
 #include "input/block_scan.h"
 #include "platform/file.h"
@@ -25,6 +26,9 @@ namespace quendrax {
 // limit, up to MaxLongLineLength (see SetLineLimit).
 inline constexpr int32_t MaxLineLength = 127;
 inline constexpr int32_t MaxLongLineLength = 255;
+// Bytes kept of a line whose first byte other than a blank or tab is '{' (a
+// JSON object), in a run that asks (see SetObjectLineLimit).
+inline constexpr int32_t MaxObjectLineLength = 65536;
 // Spare bytes after LineBuffer's 256 (and after a line's zero wherever it
 // lies), so that the matcher can compare the rest of a fragment from any
 // place of a line in four whole 8-byte words.
@@ -74,6 +78,21 @@ struct LineReader {
   bool flushProgress = false;        // flush it (only on a terminal)
   // Characters kept of a line: MaxLineLength..MaxLongLineLength.
   int32_t lineLimit = MaxLineLength;
+  // Bytes kept of an object line before its line feed; 0 when object lines
+  // are lines like any other.
+  int32_t objectLimit = 0;
+  // Where object lines are put together, and ReadLine's copy of one that
+  // does not fit LineBuffer: objectCapacity bytes, allocated by
+  // SetObjectLineLimit only, and kept for the next file.
+  std::unique_ptr<char[]> objectBuffer;
+  int32_t objectCapacity = 0;
+  // The line handed out last lost bytes past its limit. While set, the
+  // cursor's `end` points at `cutStop`, a 0 that sends the next request to
+  // the slow path whatever it is; `resumeEnd` holds the true entry, which
+  // the slow path puts back. So the inline path never has to clear it.
+  bool lastCut = false;
+  const uint16_t* resumeEnd = nullptr;
+  uint16_t cutStop = 0;
   // Test seam: the block scan's unit, the processor's best as StartInput
   // sets it; a test may choose another after StartInput.
   VectorUnit unit = VectorUnit::Scalar;
@@ -104,6 +123,24 @@ void StartInput(LineReader& reader, InputFile& file, bool showProgress,
 // block is still handed out in place.
 void SetLineLimit(LineReader& reader, int32_t limit);
 
+// From the next request on, a line whose first byte other than a blank or
+// tab is '{' keeps up to `limit` bytes before its line feed (0: off, as
+// StartInput sets it; else MaxLongLineLength <= limit <=
+// MaxObjectLineLength), and its line feed when it fits; every other line
+// keeps the line limit. A longer object line is cut to `limit` bytes and
+// its rest, its line feed included, is read and dropped. The first call
+// with a limit allocates the buffer in which such lines are put together
+// (limit + 2 + LineSlack bytes), which later files reuse. Lines of at most
+// 127 characters, and every line of a run that never calls this, are read
+// as fast as without it.
+void SetObjectLineLimit(LineReader& reader, int32_t limit);
+
+// True when the line handed out last (by NextLine, ForEachLine, where `use`
+// may ask it, or ReadLine) was longer than the limit that applied to it and
+// lost its rest: for an ordinary line, whose limit counts its line feed,
+// also one that lost no more than its line feed. False after the end.
+bool LastLineCut(const LineReader& reader);
+
 // Detaches the input (the caller closes the file). Returns the errno of the
 // block read that failed and so ended the input, or 0 when it ended at its
 // end (or was never read to the end).
@@ -118,7 +155,8 @@ void FlushProgress(LineReader& reader);
 // is cut loses the rest, its line feed included, which is read and dropped:
 // so a line of exactly the limit's characters and its line feed is handed
 // out without the line feed. A last line without a line feed is a line too.
-// It lies in LineBuffer or, when it lies wholly inside one block, in the
+// It lies in LineBuffer (an object line, see SetObjectLineLimit, in the
+// reader's object buffer) or, when it lies wholly inside one block, in the
 // block itself; either way at least LineSlack readable bytes follow its
 // terminating zero, whatever they hold. It stays valid until the next call
 // on the reader, and must not be written to. nullptr when the input has no
@@ -128,7 +166,8 @@ inline const char* NextLine(LineReader& reader);
 
 // Hands every line that is left, as NextLine gives them, to `use` in order
 // (called as use(line) with a const char*), up to the end of the input. A
-// line stays valid while `use` runs, and `use` makes no call on the reader.
+// line stays valid while `use` runs, and `use` makes no call on the reader
+// but LastLineCut.
 // The loop over a log's lines: it holds the reader's cursor in a local, so
 // that the compiler keeps it in registers across `use` (a lambda, compiled
 // into the loop) instead of loading and storing the reader's fields once
@@ -136,9 +175,10 @@ inline const char* NextLine(LineReader& reader);
 template <typename Use>
 inline void ForEachLine(LineReader& reader, Use&& use);
 
-// The next line as NextLine gives it, but always in LineBuffer: copied
-// there when it lay in the block, with the same spare bytes after it.
-// nullptr as NextLine.
+// The next line as NextLine gives it, but always in a buffer of the
+// reader's own: LineBuffer, or for an object line of more than
+// MaxLongLineLength bytes the object buffer; copied there when it lay in the
+// block, with the same spare bytes after it. nullptr as NextLine.
 const char* ReadLine(LineReader& reader);
 
 // ForEachLine's step: NextLine with the reader's cursor in `cursor`, the
@@ -155,7 +195,8 @@ const char* NextLineSlow(LineReader& reader);
 // place in a few instructions, inline in the caller's loop, as it is taken
 // once per line of every log. Everything else (a cut line, a line across
 // blocks, the block's or the input's end, where the list's closing 0 makes
-// the length test fail) goes to NextLineSlow, and so does a line of 128
+// the length test fail, the line after a cut one, where `cutStop` does)
+// goes to NextLineSlow, and so does a line of 128
 // characters or more (its line feed counted) under a longer limit: the
 // bound here stays the constant 127, which every limit allows, so that the
 // test costs no load of the limit.

@@ -488,6 +488,195 @@ TEST_P(LineReaderByUnit, KeepsLinesUpToTheLimitSet) {
   }
 }
 
+// A line as handed out, and whether the reader said it was cut.
+struct Handed {
+  std::string text;
+  bool cut = false;
+  bool operator==(const Handed&) const = default;
+};
+
+void PrintTo(const Handed& h, std::ostream* out) {
+  *out << h.text.size() << " bytes \"" << h.text.substr(0, 12)
+       << (h.text.size() > 12 ? "...\"" : "\"") << (h.cut ? ", cut" : "");
+}
+
+// The lines of `content` read with the scan of `unit`, the object limit
+// `objectLimit` (0: none set) and the line limit `lineLimit`, by
+// ForEachLine or by ReadLine, with what LastLineCut said after each. The
+// LineSlack bytes after every line's zero are read, so that a sanitizer
+// sees a line whose spare bytes are missing.
+std::vector<Handed> ReadObjects(const std::string& content, VectorUnit unit,
+                                int32_t objectLimit, int32_t lineLimit,
+                                bool forEach) {
+  test::TempDir dir;
+  InputFile file;
+  if (!OpenForReading(dir.Write("objects.log", content), file)) {
+    ADD_FAILURE() << "cannot open the input";
+    return {};
+  }
+  auto reader = std::make_unique<LineReader>();
+  StartInput(*reader, file, false, stdout);
+  reader->unit = unit;
+  if (lineLimit != MaxLineLength) SetLineLimit(*reader, lineLimit);
+  if (objectLimit != 0) SetObjectLineLimit(*reader, objectLimit);
+  std::vector<Handed> lines;
+  volatile char spare = 0;
+  auto take = [&](const char* line) {
+    const size_t size = std::strlen(line);
+    for (int32_t i = 1; i <= LineSlack; ++i) spare = line[size + i];
+    lines.push_back({line, LastLineCut(*reader)});
+  };
+  if (forEach) {
+    ForEachLine(*reader, take);
+  } else {
+    while (const char* line = ReadLine(*reader)) {
+      EXPECT_TRUE(line == reader->LineBuffer.data() ||
+                  line == reader->objectBuffer.get())
+          << "ReadLine handed out a line in the block";
+      take(line);
+    }
+  }
+  EXPECT_EQ(NextLine(*reader), nullptr);
+  EXPECT_FALSE(LastLineCut(*reader));
+  EXPECT_EQ(EndInput(*reader), 0);
+  CloseInput(file);
+  return lines;
+}
+
+TEST_P(LineReaderByUnit, KeepsObjectLinesUpToTheObjectLimit) {
+  // A line of `length` bytes that opens with `lead` (then letters that
+  // differ from their neighbours), with a line feed and "z\n" after it or
+  // at the end of the input. An object line keeps up to 65,536 bytes and
+  // its line feed when those fit; one line longer keeps 65,536 and is cut.
+  // Every other line keeps the line limit, its line feed counted; with no
+  // object limit set, a '{' makes no difference.
+  struct Case {
+    const char* lead;
+    int length;
+    int32_t objectLimit;
+    int32_t lineLimit;
+    int kept;        // bytes kept before the line feed
+    bool keepsFeed;  // when one follows
+  };
+  constexpr int32_t Max = MaxObjectLineLength;
+  constexpr int32_t Long = MaxLongLineLength;
+  const Case cases[] = {
+      {"{", 127, Max, MaxLineLength, 127, true},
+      {"{", 128, Max, MaxLineLength, 128, true},
+      {"{", 255, Max, MaxLineLength, 255, true},
+      {"{", 256, Max, MaxLineLength, 256, true},
+      {"{", 65535, Max, MaxLineLength, 65535, true},
+      {"{", 65536, Max, MaxLineLength, 65536, true},
+      {"{", 65537, Max, MaxLineLength, 65536, false},
+      {"{", 100000, Max, MaxLineLength, 65536, false},
+      {" \t {", 300, Max, MaxLineLength, 300, true},
+      {"\t{", 65537, Max, Long, 65536, false},
+      // A lower object limit.
+      {"{", 300, 300, MaxLineLength, 300, true},
+      {"{", 301, 300, MaxLineLength, 300, false},
+      // Not objects: another byte first, or a blank line.
+      {"x{", 300, Max, MaxLineLength, 127, false},
+      {"x{", 126, Max, MaxLineLength, 126, true},
+      {"x{", 300, Max, Long, 255, false},
+      {"x{", 254, Max, Long, 254, true},
+      {"x{", 255, Max, Long, 255, false},
+      {"}{", 65536, Max, MaxLineLength, 127, false},
+      {"  \t", 300, Max, MaxLineLength, 127, false},
+      // No object limit: a '{' line is a line like any other.
+      {"{", 300, 0, MaxLineLength, 127, false},
+      {"{", 300, 0, Long, 255, false},
+      {"{", 127, 0, Long, 127, true},
+  };
+  // Where the line begins: after a short line; so that a 4096-byte block
+  // ends a few bytes in; so that a 64 KiB read does; so that its line feed
+  // opens a block; so that it opens a read.
+  auto roundUp = [](int n, int to) { return (n + to - 1) / to * to; };
+  struct Place {
+    const char* name;
+    int (*start)(int length, decltype(roundUp) up);
+  };
+  const Place places[] = {
+      {"in a block", [](int, decltype(roundUp)) { return 2; }},
+      {"across blocks", [](int, decltype(roundUp)) { return BlockSize - 7; }},
+      {"across reads",
+       [](int, decltype(roundUp)) { return LargeReadSize - 7; }},
+      {"line feed opens a block",
+       [](int length, decltype(roundUp) up) {
+         return up(length + 3, BlockSize) - length;
+       }},
+      {"line feed opens a read",
+       [](int length, decltype(roundUp) up) {
+         return up(length + 3, LargeReadSize) - length;
+       }},
+  };
+  for (const Case& c : cases) {
+    std::string line = c.lead;
+    for (int i = static_cast<int>(line.size()); i < c.length; ++i) {
+      line += static_cast<char>('a' + i % 26);
+    }
+    for (const Place& place : places) {
+      const int start = place.start(c.length, roundUp);
+      std::string before = start % 2 == 1 ? "\n" : "";
+      std::vector<Handed> expectedBefore;
+      if (start % 2 == 1) expectedBefore.push_back({"\n", false});
+      for (int i = 0; i < start / 2; ++i) {
+        before += "a\n";
+        expectedBefore.push_back({"a\n", false});
+      }
+      for (const bool feed : {true, false}) {
+        const std::string content = before + line + (feed ? "\nz\n" : "");
+        std::vector<Handed> expected = expectedBefore;
+        const std::string kept = line.substr(0, static_cast<size_t>(c.kept));
+        const bool keepsFeed = feed && c.keepsFeed;
+        expected.push_back(
+            {kept + (keepsFeed ? "\n" : ""),
+             c.kept < c.length || (feed && !keepsFeed)});
+        if (feed) expected.push_back({"z\n", false});
+        for (const bool forEach : {true, false}) {
+          EXPECT_EQ(ReadObjects(content, GetParam(), c.objectLimit,
+                                c.lineLimit, forEach),
+                    expected)
+              << "\"" << c.lead << "\", " << c.length << " bytes"
+              << (feed ? " and a line feed" : "") << ", object limit "
+              << c.objectLimit << ", line limit " << c.lineLimit << ", "
+              << place.name << ", by "
+              << (forEach ? "ForEachLine" : "ReadLine");
+        }
+      }
+    }
+  }
+}
+
+TEST_P(LineReaderByUnit, ObjectRunsReadOtherLinesAsBefore) {
+  // The mixed file of the other tests, objects among its lines: with an
+  // object limit every line that is no object reads as without one, and
+  // LastLineCut names exactly the lines that lost bytes.
+  std::string content;
+  std::vector<Handed> expected;
+  for (int i = 0; content.size() < 3 * LargeReadSize + 1000; ++i) {
+    const int length = i * 37 % 400;
+    std::string line =
+        (i % 4 == 0 ? std::string("{") : std::string()) +
+        Repeat(length, static_cast<char>('a' + i % 26));
+    if (i % 11 == 5 && line.size() > 4) line[line.size() / 2] = '\x1a';
+    content += line + (i % 3 == 0 ? "\r\n" : "\n");
+    line.erase(std::remove(line.begin(), line.end(), '\x1a'), line.end());
+    if (i % 4 == 0) {
+      expected.push_back({line + "\n", false});
+    } else if (line.size() + 1 <= size_t{MaxLineLength}) {
+      expected.push_back({line + "\n", false});
+    } else {
+      expected.push_back({line.substr(0, MaxLineLength), true});
+    }
+  }
+  for (const bool forEach : {true, false}) {
+    EXPECT_EQ(ReadObjects(content, GetParam(), MaxObjectLineLength,
+                          MaxLineLength, forEach),
+              expected)
+        << (forEach ? "ForEachLine" : "ReadLine");
+  }
+}
+
 TEST(LineReader, ALineInPlaceGivesBackTheByteUnderItsEnd) {
   // "ab\n" is handed out in the block, ended by a zero over the 'c'; the
   // next request must see the 'c' again, whichever operation makes it.
@@ -860,6 +1049,24 @@ TEST(LineReader, StartInputForgetsThePreviousFile) {
   EXPECT_STREQ(ReadLine(*reader), Repeat(127, 'w').c_str());
   EXPECT_STREQ(ReadLine(*reader), "end\n");
   CloseInput(fifth);
+
+  // Nor does an object limit: a configuration read after a log of JSON
+  // lines keeps 127 characters of a '{' line.
+  const std::string object = dir.Write("object", "{" + Repeat(199, 'o') + "\n");
+  InputFile sixth;
+  ASSERT_TRUE(OpenForReading(object, sixth));
+  StartInput(*reader, sixth, false, stdout);
+  SetObjectLineLimit(*reader, MaxObjectLineLength);
+  EXPECT_STREQ(ReadLine(*reader), ("{" + Repeat(199, 'o') + "\n").c_str());
+  CloseInput(sixth);
+  InputFile seventh;
+  ASSERT_TRUE(OpenForReading(object, seventh));
+  StartInput(*reader, seventh, false, stdout);
+  EXPECT_STREQ(ReadLine(*reader), ("{" + Repeat(126, 'o')).c_str());
+  EXPECT_TRUE(LastLineCut(*reader));
+  EXPECT_EQ(ReadLine(*reader), nullptr);
+  EXPECT_FALSE(LastLineCut(*reader));
+  CloseInput(seventh);
 }
 
 }  // namespace
