@@ -75,6 +75,158 @@ void MarkEnd(LineReader& reader) {
   PlaceCursor(reader, 0);
 }
 
+// Which kinds look for a signature, as bits of (1 << InputKind).
+constexpr uint8_t EveryKind = 0x7;
+constexpr uint8_t LogOnly = 1 << static_cast<int>(InputKind::Log);
+constexpr uint8_t ConfigurationOnly =
+    1 << static_cast<int>(InputKind::Configuration);
+
+enum class FirstBytes : uint8_t { Mark, Gzip, Refused };
+
+// The first bytes of a file that the reader does not take as text as they
+// stand. A pattern's byte counts as `shape` says: 'b' as written, '.' any
+// byte, 'd' a digit 1 to 9.
+struct Signature {
+  const char* bytes;
+  const char* shape;      // one letter per byte of `bytes`
+  uint8_t kinds;          // the kinds that look for it
+  FirstBytes what;
+  const char* reason;     // InputFault of a refused file
+  bool shortCounts;       // a file that ends inside the pattern matches
+};
+constexpr const char* Utf16Reason = "UTF-16 text, save it as ANSI or UTF-8";
+const Signature Signatures[] = {
+    {"\xef\xbb\xbf", "bbb", EveryKind, FirstBytes::Mark, nullptr, false},
+    {"\x1f\x8b", "bb", LogOnly, FirstBytes::Gzip, nullptr, false},
+    {"\xfd" "7zXZ\0", "bbbbbb", LogOnly, FirstBytes::Refused,
+     "compressed with xz", false},
+    {"\x28\xb5\x2f\xfd", "bbbb", LogOnly, FirstBytes::Refused,
+     "compressed with zstd", false},
+    {"BZh01AY&SY", "bbbdbbbbbb", LogOnly, FirstBytes::Refused,
+     "compressed with bzip2", false},
+    {"\xff\xfe.\0", "bb.b", ConfigurationOnly, FirstBytes::Refused,
+     Utf16Reason, true},
+    {"\xfe\xff\0", "bbb", ConfigurationOnly, FirstBytes::Refused,
+     Utf16Reason, true},
+};
+
+enum class Fit : uint8_t { No, Prefix, Whole };
+
+// How the `size` bytes at `data` fit the signature: not at all, as a
+// beginning of it (fewer bytes than it has), or whole.
+Fit FitOf(const Signature& signature, const char* data, int64_t size) {
+  const int64_t length = static_cast<int64_t>(std::strlen(signature.shape));
+  for (int64_t i = 0; i < length && i < size; ++i) {
+    const unsigned char c = static_cast<unsigned char>(data[i]);
+    const char shape = signature.shape[i];
+    const bool fits = shape == '.' || (shape == 'd' && c >= '1' && c <= '9') ||
+                      (shape == 'b' && c == static_cast<unsigned char>(
+                                                signature.bytes[i]));
+    if (!fits) return Fit::No;
+  }
+  return size < length ? Fit::Prefix : Fit::Whole;
+}
+
+// The signature that the `size` bytes at `data` show for `kind`, or nullptr;
+// with `more`, true when more bytes could still make one fit.
+const Signature* SignatureOf(InputKind kind, const char* data, int64_t size,
+                             bool& more) {
+  more = false;
+  const Signature* found = nullptr;
+  for (const Signature& signature : Signatures) {
+    if ((signature.kinds & (1 << static_cast<int>(kind))) == 0) continue;
+    const Fit fit = FitOf(signature, data, size);
+    if (fit == Fit::Prefix) more = true;
+    if (found == nullptr &&
+        (fit == Fit::Whole || (fit == Fit::Prefix && signature.shortCounts))) {
+      found = &signature;
+    }
+  }
+  return found;
+}
+
+// The percentages due for the bytes of a gzip file that the inflater has
+// taken: one per 4096, and one for the last bytes, once its end is read.
+void PrintTakenProgress(LineReader& reader) {
+  if (!reader.ShowProgress) return;
+  const GzipStatus& status = GzipStatusOf(*reader.gzip);
+  while (reader.progressDone + BlockSize <= status.taken) {
+    reader.progressDone += BlockSize;
+    PrintProgress(reader, reader.progressDone);
+  }
+  if (status.fileEnded && status.taken > reader.progressDone) {
+    reader.progressDone = status.taken;
+    PrintProgress(reader, reader.progressDone);
+  }
+}
+
+// Sets up the inflater for the file, whose `size` bytes read so far lie in
+// the block. False, with the fault set, when memory runs out.
+bool StartInflating(LineReader& reader, int64_t size) {
+  if (reader.gzip == nullptr) reader.gzip = NewGzipInput();
+  if (reader.gzip == nullptr ||
+      !StartGzip(*reader.gzip, *reader.input, reader.block.data(),
+                 static_cast<int32_t>(size), reader.readSize)) {
+    reader.fault = "out of memory";
+    return false;
+  }
+  reader.inflating = true;
+  // Text comes in whole reads now, from a pipe too.
+  reader.readSize = LargeReadSize;
+  return true;
+}
+
+// The next read of text into the block: the file's bytes as stored or, for
+// a gzip file, inflated. As ReadBlock: the count, 0 at the end (also when
+// the first bytes refuse the file, or at a fault of the data; reader.fault
+// says why), -1 when a read failed (errno set).
+int64_t ReadText(LineReader& reader) {
+  char* data = reader.block.data();
+  if (reader.inflating) {
+    const int32_t got = Inflate(*reader.gzip, data, reader.readSize);
+    PrintTakenProgress(reader);
+    if (got == 0) {
+      const GzipStatus& status = GzipStatusOf(*reader.gzip);
+      if (status.readError != 0) {
+        errno = status.readError;
+        return -1;
+      }
+      reader.fault = status.fault;
+    }
+    return got;
+  }
+  int64_t got = ReadBlock(*reader.input, data,
+                          static_cast<size_t>(reader.readSize));
+  if (!reader.atStart) return got;
+  reader.atStart = false;
+  // A pipe may give fewer bytes than tell a signature: read on while they
+  // are the beginning of one, into the same read.
+  bool more = false;
+  const Signature* signature = nullptr;
+  while (got > 0) {
+    signature = SignatureOf(reader.kind, data, got, more);
+    if (!more || got >= reader.readSize) break;
+    const int64_t next =
+        ReadBlock(*reader.input, data + got,
+                  static_cast<size_t>(reader.readSize - got));
+    if (next < 0) return -1;
+    if (next == 0) break;
+    got += next;
+  }
+  if (got <= 0 || signature == nullptr) return got;
+  switch (signature->what) {
+    case FirstBytes::Mark:
+      return got;  // skipped as the text's first block is placed
+    case FirstBytes::Gzip:
+      if (!StartInflating(reader, got)) return 0;
+      return ReadText(reader);
+    case FirstBytes::Refused:
+      break;
+  }
+  reader.fault = signature->reason;
+  return 0;
+}
+
 // Puts back the byte that the terminator of a line in place covers.
 void RestoreSaved(LineReader& reader) {
   *reader.cursor.next = reader.cursor.saved;
@@ -97,8 +249,7 @@ bool NextBlock(LineReader& reader) {
       // A short read (the file's end, or a file that grows or shrinks while
       // read) ends its last block there, as a 4096-byte read at that moment
       // would; the next read starts a new run of blocks where it stopped.
-      const int64_t got = ReadBlock(*reader.input, reader.block.data(),
-                                    static_cast<size_t>(reader.readSize));
+      const int64_t got = ReadText(reader);
       if (got < 0) reader.readError = errno != 0 ? errno : EIO;
       if (got <= 0) {
         // The read that finds the end succeeds too, as far as the seam
@@ -115,13 +266,24 @@ bool NextBlock(LineReader& reader) {
     }
     if (reader.readsBeforeFailure > 0) --reader.readsBeforeFailure;
     const int32_t end = std::min(reader.blockStart + BlockSize, reader.got);
+    // The text's byte-order mark, its first three bytes, is passed over: no
+    // CR or Ctrl-Z among them moves it in the strip.
+    int32_t skip = 0;
+    if (reader.textStart) {
+      reader.textStart = false;
+      if (end >= 3 && std::memcmp(reader.block.data(), "\xef\xbb\xbf", 3) == 0) {
+        skip = 3;
+      }
+    }
     const int32_t kept =
         PrepareBlock(reader.unit, reader.block.data() + reader.blockStart,
                      end - reader.blockStart, reader.lineEnds);
     if (kept == 0) continue;  // a block of nothing but CRs: read on
     reader.fill = reader.blockStart + kept;
-    PlaceCursor(reader, reader.blockStart);
-    if (reader.ShowProgress) PrintProgress(reader, reader.readStart + end);
+    PlaceCursor(reader, reader.blockStart + skip);
+    if (reader.ShowProgress && !reader.inflating) {
+      PrintProgress(reader, reader.readStart + end);
+    }
     return true;
   }
 }
@@ -247,6 +409,12 @@ void StartInput(LineReader& reader, InputFile& file, bool showProgress,
   reader.fill = 0;
   reader.endReached = false;
   reader.readError = 0;
+  reader.fault = nullptr;
+  reader.kind = InputKind::Text;
+  reader.atStart = true;
+  reader.textStart = true;
+  reader.inflating = false;
+  reader.progressDone = 0;
   reader.ShowProgress = showProgress;
   reader.progressOut = progressOut;
   reader.flushProgress = showProgress && IsTerminal(progressOut);
@@ -262,6 +430,16 @@ void StartInput(LineReader& reader, InputFile& file, bool showProgress,
 void SetLineLimit(LineReader& reader, int32_t limit) {
   assert(limit >= MaxLineLength && limit <= MaxLongLineLength);
   reader.lineLimit = limit;
+}
+
+void SetInputKind(LineReader& reader, InputKind kind) {
+  assert(reader.atStart);
+  reader.kind = kind;
+}
+
+const char* InputFault(const LineReader& reader) {
+  if (reader.readError != 0) return ErrorText(reader.readError);
+  return reader.fault;
 }
 
 void SetObjectLineLimit(LineReader& reader, int32_t limit) {
@@ -281,6 +459,7 @@ bool LastLineCut(const LineReader& reader) { return reader.lastCut; }
 int EndInput(LineReader& reader) {
   RestoreSaved(reader);
   reader.lastCut = false;
+  reader.inflating = false;
   MarkEnd(reader);
   reader.input = nullptr;
   reader.LineBuffer[0] = '\0';

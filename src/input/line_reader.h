@@ -1,14 +1,17 @@
 // The buffered line reader through which every text file is read: blocks of
 // 4096 bytes, carriage returns and Ctrl-Z removed, lines of at most 127
-// characters (or, where the caller asks for it, 255), and, for logs, a
-// progress percentage on the console after every block. Callers use only
+// characters (or, where the caller asks for it, 255), a UTF-8 byte-order
+// mark skipped, and, for logs, a progress percentage on the console after
+// every block, and gzip files inflated as they are read. Callers use only
 // the operations below; the fields of LineReader are the reader's own, but
 // for the two that tests set (`unit` and `readsBeforeFailure`).
 //
 //   StartInput(reader, file, /*showProgress=*/true, stdout);
+//   SetInputKind(reader, InputKind::Log);      // gzip inflated, xz refused
 //   SetLineLimit(reader, MaxLongLineLength);  // only for the longer lines
 //   ForEachLine(reader, [&](const char* line) { Handle(line); });
-//   const int error = EndInput(reader);  // then close the file
+//   EndInput(reader);  // then close the file
+//   if (const char* reason = InputFault(reader)) Report(reason);
 #pragma once
 
 #include <array>
@@ -18,6 +21,7 @@
 #include <memory>
 
 #include "input/block_scan.h"
+#include "input/gzip_input.h"
 #include "platform/file.h"
 
 namespace quendrax {
@@ -39,6 +43,14 @@ inline constexpr int32_t LargeReadSize = 16 * BlockSize;
 // Bytes after the read buffer: a line's terminator, its spare bytes, and the
 // whole 64-byte words that the block scan loads past a block's end.
 inline constexpr int32_t ReadPadding = 64;
+
+// What the reader makes of a file's first bytes, beyond a UTF-8 byte-order
+// mark (EF BB BF), which it skips in every kind.
+enum class InputKind : uint8_t {
+  Text,           // as StartInput sets it: every other byte is text
+  Log,            // gzip (1f 8b) inflated; xz, zstd and bzip2 refused
+  Configuration,  // UTF-16 refused
+};
 
 // Where the next line begins: what NextLine's common case reads and moves.
 // A line in place ends where the next one begins, and its terminating zero
@@ -73,6 +85,16 @@ struct LineReader {
   LineEnds lineEnds{};
   bool endReached = false;           // the input has reported its end
   int readError = 0;                 // errno of a failed read; 0 for none
+  const char* fault = nullptr;       // a fault of the bytes that ended it
+  InputKind kind = InputKind::Text;  // what its first bytes may be
+  bool atStart = true;               // the file's first read is due
+  bool textStart = true;             // the first read of text is due
+  // The inflater, allocated for the first gzip file and kept; while
+  // `inflating`, reads of text come from it, and the percentage follows
+  // the bytes of the file it has taken: `progressDone` of them are shown.
+  GzipInputPtr gzip;
+  bool inflating = false;
+  int64_t progressDone = 0;
   bool ShowProgress = false;         // print the percentage after each block
   std::FILE* progressOut = nullptr;  // where the percentage goes
   bool flushProgress = false;        // flush it (only on a terminal)
@@ -106,6 +128,7 @@ struct LineReader {
 };
 
 // Attaches `file`; the first request reads a block. Reads and prints nothing.
+// The file's kind is InputKind::Text (see SetInputKind).
 // The line limit is MaxLineLength again, whatever it was for the last file.
 // With `showProgress`, every 4096-byte block of the file that keeps a byte
 // once its CRs and Ctrl-Z are gone prints, when it is read, three
@@ -122,6 +145,26 @@ void StartInput(LineReader& reader, InputFile& file, bool showProgress,
 // lines of at most 127 characters; a longer line that lies wholly inside a
 // block is still handed out in place.
 void SetLineLimit(LineReader& reader, int32_t limit);
+
+// Sets what the file's first bytes may be; called after StartInput, before
+// the first request. At its first read the reader looks at them (reading on
+// a little where a pipe gave fewer than tell them apart):
+// - EF BB BF, a UTF-8 byte-order mark, is skipped in every kind: it is no
+//   part of the first line, and its bytes count for the percentage;
+// - in a Log, 1f 8b starts gzip data: the file is inflated as it is read,
+//   member after member, the mark then looked for at the start of the
+//   text; the percentage is printed, exactly as for a plain file of the
+//   file's length, after each 4096 bytes of the file the inflater has
+//   taken (and after the last ones), and never per block of text. A fault
+//   of the data ends the text where it lies (a line cut short is a last
+//   line without a line feed), and InputFault names it;
+// - in a Log, the magic bytes of xz (FD 37 7A 58 5A 00), zstd (28 B5 2F FD)
+//   and bzip2 ("BZh", a digit 1 to 9, 31 41 59 26 53 59) end it at once,
+//   with InputFault "compressed with xz" (zstd, bzip2);
+// - in a Configuration, UTF-16 (FF FE, a byte, 00; or FE FF 00; or a file
+//   that ends inside those, such as FF FE alone, an empty UTF-16 file) ends
+//   it at once, with InputFault "UTF-16 text, save it as ANSI or UTF-8".
+void SetInputKind(LineReader& reader, InputKind kind);
 
 // From the next request on, a line whose first byte other than a blank or
 // tab is '{' keeps up to `limit` bytes before its line feed (0: off, as
@@ -145,6 +188,12 @@ bool LastLineCut(const LineReader& reader);
 // block read that failed and so ended the input, or 0 when it ended at its
 // end (or was never read to the end).
 int EndInput(LineReader& reader);
+
+// Why the last input ended before its end, as the reason of a "Can't read"
+// message: the system's words for a failed read, a fault of its bytes (see
+// SetInputKind), or nullptr when it ended at its end. Valid after EndInput
+// too, until the next StartInput.
+const char* InputFault(const LineReader& reader);
 
 // Makes what was printed to the progress stream visible at once, when that
 // stream is a terminal; writes nothing otherwise.
