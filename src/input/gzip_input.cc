@@ -144,7 +144,9 @@ int32_t Inflate(GzipInput& gzip, char* out, int32_t size) {
         gzip.done = true;
         break;
       default:  // Z_DATA_ERROR, Z_NEED_DICT (no gzip member has one)
-        status.fault = gzip.laterMember && gzip.header.done == 0
+        // zlib sets `done` to 1 once a header is read whole, -1 for bytes
+        // that start none.
+        status.fault = gzip.laterMember && gzip.header.done != 1
                            ? "trailing bytes that are not gzip data"
                            : FaultOf(stream);
         gzip.done = true;

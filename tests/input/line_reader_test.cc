@@ -63,6 +63,7 @@ struct Reading {
   std::string progress;            // what was printed for the percentage
   bool endIsFinal = false;         // after the end: no line, again and again
   int readError = 0;               // what EndInput gave
+  std::string fault;               // what InputFault gave; "" for nullptr
 };
 
 std::string ReadBack(std::FILE* stream) {
@@ -76,12 +77,15 @@ std::string ReadBack(std::FILE* stream) {
 
 // Reads `file`, already open, to its end; the first `readsBeforeFailure`
 // block reads succeed and the next one fails (-1: none fails).
+// The file is read as `kind` says.
 Reading ReadOpened(InputFile& file, bool showProgress,
-                   int32_t readsBeforeFailure) {
+                   int32_t readsBeforeFailure,
+                   InputKind kind = InputKind::Text) {
   Reading result;
   std::FILE* progress = test::TempStream();
   auto reader = std::make_unique<LineReader>();
   StartInput(*reader, file, showProgress, progress);
+  SetInputKind(*reader, kind);
   reader->readsBeforeFailure = readsBeforeFailure;
   // Bounded, so that a reader that never ends fails instead of hanging.
   for (int n = 0; n < 1000000; ++n) {
@@ -96,20 +100,26 @@ Reading ReadOpened(InputFile& file, bool showProgress,
   }
   result.endIsFinal = settled;
   result.readError = EndInput(*reader);
+  const char* fault = InputFault(*reader);
+  result.fault = fault != nullptr ? fault : "";
   result.progress = ReadBack(progress);
   std::fclose(progress);
   return result;
 }
 
+// With `noLength`, the file reads as a pipe does, of length 0.
 Reading ReadContent(const std::string& content, bool showProgress,
-                    int32_t readsBeforeFailure = -1) {
+                    int32_t readsBeforeFailure = -1,
+                    InputKind kind = InputKind::Text, bool noLength = false) {
   test::TempDir dir;
   InputFile file;
   if (!OpenForReading(dir.Write("input.txt", content), file)) {
     ADD_FAILURE() << "cannot open the input";
     return {};
   }
-  Reading result = ReadOpened(file, showProgress, readsBeforeFailure);
+  if (noLength) file.length = 0;
+  Reading result =
+      ReadOpened(file, showProgress, readsBeforeFailure, kind);
   CloseInput(file);
   return result;
 }
@@ -1067,6 +1077,217 @@ TEST(LineReader, StartInputForgetsThePreviousFile) {
   EXPECT_EQ(ReadLine(*reader), nullptr);
   EXPECT_FALSE(LastLineCut(*reader));
   CloseInput(seventh);
+}
+
+// Lines of letters that change at random, so that deflate finds little to
+// shorten: the compressed file runs over several reads.
+std::string RandomLines(size_t size, uint32_t seed) {
+  std::string text;
+  uint32_t state = seed;
+  while (text.size() < size) {
+    state = state * 1103515245u + 12345u;
+    const size_t length = (state >> 16) % 150;
+    for (size_t i = 0; i < length; ++i) {
+      state = state * 1103515245u + 12345u;
+      text += static_cast<char>('a' + (state >> 16) % 26);
+    }
+    text += (state & 0x100) != 0 ? "\r\n" : "\n";
+  }
+  return text;
+}
+
+// `bytes` with the byte at `at` (counted from the end when negative) set to
+// `value`.
+std::string WithByte(std::string bytes, int at, char value) {
+  const size_t place =
+      at >= 0 ? static_cast<size_t>(at) : bytes.size() - static_cast<size_t>(-at);
+  bytes[place] = value;
+  return bytes;
+}
+
+std::string Cut(const std::string& bytes, int dropped) {
+  return bytes.substr(0, bytes.size() - static_cast<size_t>(dropped));
+}
+
+TEST(LineReader, InflatesAGzipLogMemberAfterMember) {
+  const std::string text = "one\r\ntwo\n" + Repeat(300, 'x') + "\nlast";
+  const std::vector<std::string> lines = {"one\n", "two\n", Repeat(127, 'x'),
+                                          "last"};
+  const std::string gzip = test::GzipOf(text);
+  // Stored blocks: after the 10-byte header, 5 bytes of block header, then
+  // the text's own bytes, so that a cut after 10 + 5 + 7 keeps "abc\ndef".
+  const std::string stored = test::GzipOf("abc\ndefgh\n", 0);
+  const std::string storedB = test::GzipOf("b\n", 0);
+  struct Case {
+    const char* name;
+    std::string file;
+    std::vector<std::string> lines;
+    std::string fault;
+  };
+  const Case cases[] = {
+      {"one member", gzip, lines, ""},
+      {"stored", test::GzipOf(text, 0), lines, ""},
+      {"level 9", test::GzipOf(text, 9), lines, ""},
+      // A member's end is no line's end.
+      {"three members",
+       test::GzipOf("a\nb") + test::GzipOf("c\n") + test::GzipOf(""),
+       {"a\n", "bc\n"}, ""},
+      {"no text", test::GzipOf(""), {}, ""},
+      {"a mark at the start of the text", test::GzipOf("\xef\xbb\xbf" "a\n"),
+       {"a\n"}, ""},
+      {"a mark at the start of a later member",
+       test::GzipOf("a\n") + test::GzipOf("\xef\xbb\xbf" "b\n"),
+       {"a\n", "\xef\xbb\xbf" "b\n"}, ""},
+      // Faults: the text up to them is read.
+      {"bytes after the member", gzip + "junk\n", lines,
+       "trailing bytes that are not gzip data"},
+      {"zeros after the member", gzip + std::string(4, '\0'), lines,
+       "trailing bytes that are not gzip data"},
+      {"CRC damaged", WithByte(gzip, -8, static_cast<char>(~gzip[gzip.size() - 8])),
+       lines, "CRC error"},
+      {"length damaged", WithByte(gzip, -1, '\x7f'), lines, "length error"},
+      // The first block's type bits set to 3, which no block has.
+      {"invalid block type",
+       WithByte(gzip, 10, static_cast<char>(gzip[10] | 0x06)), {},
+       "invalid compressed data"},
+      {"unknown method", WithByte(gzip, 2, '\x09'), {},
+       "invalid compressed data"},
+      {"cut in the trailer", Cut(gzip, 3), lines, "unexpected end of file"},
+      {"cut in the text", stored.substr(0, 10 + 5 + 7), {"abc\n", "def"},
+       "unexpected end of file"},
+      {"the magic alone", "\x1f\x8b", {}, "unexpected end of file"},
+      {"a later member cut short",
+       test::GzipOf("a\n", 0) + storedB.substr(0, 10 + 5 + 1), {"a\n", "b"},
+       "unexpected end of file"},
+      {"not gzip after the magic", "\x1f\x8b" "abc\n", {},
+       "invalid compressed data"},
+  };
+  for (const Case& c : cases) {
+    for (const bool noLength : {false, true}) {
+      const Reading r = ReadContent(c.file, false, -1, InputKind::Log, noLength);
+      EXPECT_EQ(r.lines, c.lines) << c.name << (noLength ? ", as a pipe" : "");
+      EXPECT_EQ(r.fault, c.fault) << c.name << (noLength ? ", as a pipe" : "");
+      EXPECT_EQ(r.readError, 0) << c.name;
+      EXPECT_TRUE(r.endIsFinal) << c.name;
+    }
+  }
+  // Only a log is inflated: in any other kind the bytes are text.
+  const Reading config =
+      ReadContent("\x1f\x8b" "abc\n", false, -1, InputKind::Configuration);
+  EXPECT_EQ(config.lines, std::vector<std::string>{"\x1f\x8b" "abc\n"});
+  EXPECT_EQ(config.fault, "");
+}
+
+TEST(LineReader, TheGzipPercentageFollowsTheBytesOfTheFile) {
+  // After each 4096 bytes of the file that the inflater takes, and after
+  // its last ones, the share of the file's length: exactly the percentages
+  // of a plain file of that length, however much text each block gives.
+  struct Case {
+    const char* name;
+    std::string text;
+    int level;
+  };
+  const Case cases[] = {
+      {"stored, 3 blocks and a bit", RandomLines(3 * BlockSize + 100, 1), 0},
+      // 1 MiB of text in a few blocks of the file.
+      {"a megabyte that packs small",
+       Repeat(1 << 14, Repeat(63, 'p') + "\n"), 6},
+      {"over several reads", RandomLines(6 * LargeReadSize, 2), 6},
+  };
+  for (const Case& c : cases) {
+    const std::string gzip = test::GzipOf(c.text, c.level);
+    const Reading r = ReadContent(gzip, true, -1, InputKind::Log);
+    EXPECT_EQ(r.lines, ExpectedLines(c.text)) << c.name;
+    EXPECT_EQ(r.progress, ExpectedProgress(gzip.size())) << c.name;
+    EXPECT_EQ(r.fault, "") << c.name;
+    // As a pipe: 00 for each of them.
+    const Reading pipe = ReadContent(gzip, true, -1, InputKind::Log, true);
+    EXPECT_EQ(pipe.lines, ExpectedLines(c.text)) << c.name;
+    EXPECT_EQ(pipe.progress,
+              Repeat(static_cast<int>((gzip.size() + BlockSize - 1) / BlockSize),
+                     "\b\b\b00%"))
+        << c.name;
+  }
+}
+
+TEST(LineReader, FirstBytesOfEachKind) {
+  // A UTF-8 byte-order mark is skipped once, at the start, in every kind; a
+  // log refuses other compressions, a configuration UTF-16.
+  const std::string mark = "\xef\xbb\xbf";
+  const std::string utf16 = "UTF-16 text, save it as ANSI or UTF-8";
+  const std::string x126 = Repeat(126, 'x');
+  const std::string x127 = Repeat(127, 'x');
+  struct Case {
+    const char* name;
+    InputKind kind;
+    std::string content;
+    std::vector<std::string> lines;
+    std::string fault;
+  };
+  const Case cases[] = {
+      // The mark is not part of the first line, nor of its 127.
+      {"a mark, 126 characters", InputKind::Text, mark + x126 + "\nz\n",
+       {x126 + "\n", "z\n"}, ""},
+      {"a mark, 127 characters", InputKind::Log, mark + x127 + "\nz\n",
+       {x127, "z\n"}, ""},
+      {"a mark in a configuration", InputKind::Configuration,
+       mark + "* 0E Call CONNECT\r\n", {"* 0E Call CONNECT\n"}, ""},
+      {"a mark alone", InputKind::Log, mark, {}, ""},
+      {"a mark and CR LF", InputKind::Configuration, mark + "\r\n", {"\n"}, ""},
+      {"two marks", InputKind::Log, mark + mark + "a\n", {mark + "a\n"}, ""},
+      {"a mark in the middle", InputKind::Configuration, "a\n" + mark + "b\n",
+       {"a\n", mark + "b\n"}, ""},
+      {"a mark after a CR", InputKind::Log, "\r" + mark + "a\n",
+       {mark + "a\n"}, ""},
+      {"half a mark", InputKind::Log, "\xef\xbb", {"\xef\xbb"}, ""},
+      // UTF-16 configurations, little and big endian.
+      {"FF FE 41 00", InputKind::Configuration, std::string("\xff\xfe" "A\0\n\0", 6),
+       {}, utf16},
+      {"FE FF 00 41", InputKind::Configuration, std::string("\xfe\xff\0" "A", 4),
+       {}, utf16},
+      // What Notepad saves for an empty UTF-16 file, and files that end
+      // before the pattern does, are UTF-16 too.
+      {"FF FE alone", InputKind::Configuration, "\xff\xfe", {}, utf16},
+      {"FF FE 41", InputKind::Configuration, "\xff\xfe" "A", {}, utf16},
+      {"FE FF alone", InputKind::Configuration, "\xfe\xff", {}, utf16},
+      {"FF FE 41 42", InputKind::Configuration, "\xff\xfe" "AB\n",
+       {"\xff\xfe" "AB\n"}, ""},
+      {"UTF-16 as a log", InputKind::Log, "\xff\xfe" "A", {"\xff\xfe" "A"}, ""},
+      // Other compressions in a log.
+      {"xz", InputKind::Log, std::string("\xfd" "7zXZ\0\0\x04\n", 9), {},
+       "compressed with xz"},
+      {"zstd", InputKind::Log, "\x28\xb5\x2f\xfd\x24\x05\n", {},
+       "compressed with zstd"},
+      {"bzip2", InputKind::Log, "BZh91AY&SY\x9d\n", {}, "compressed with bzip2"},
+      {"bzip2, block size 1", InputKind::Log, "BZh11AY&SY", {},
+       "compressed with bzip2"},
+      {"BZh0 is text", InputKind::Log, "BZh01AY&SY\n", {"BZh01AY&SY\n"}, ""},
+      {"half the xz magic", InputKind::Log, "\xfd" "7zXZ", {"\xfd" "7zXZ"}, ""},
+      {"xz in a configuration", InputKind::Configuration, "\xfd" "7zXZ\n",
+       {"\xfd" "7zXZ\n"}, ""},
+      {"zstd as text", InputKind::Text, "\x28\xb5\x2f\xfd\n",
+       {"\x28\xb5\x2f\xfd\n"}, ""},
+  };
+  for (const Case& c : cases) {
+    for (const bool noLength : {false, true}) {
+      const Reading r = ReadContent(c.content, true, -1, c.kind, noLength);
+      EXPECT_EQ(r.lines, c.lines) << c.name;
+      EXPECT_EQ(r.fault, c.fault) << c.name;
+      EXPECT_TRUE(r.endIsFinal) << c.name;
+      // A refused file shows no percentage; any other one, its bytes
+      // counted, the mark's too.
+      const std::string progress =
+          !c.fault.empty() ? ""
+          : noLength       ? "\b\b\b00%"
+                           : ExpectedProgress(c.content.size());
+      EXPECT_EQ(r.progress, progress) << c.name;
+    }
+  }
+  // The percentage counts the mark: 4093 characters after it end the first
+  // block at 4096 bytes of 4099.
+  const Reading r = ReadContent(mark + Repeat(4093, 'x') + "\ny\n", true);
+  EXPECT_EQ(r.progress, "\b\b\b99%\b\b\b100%");
+  EXPECT_EQ(r.lines, (std::vector<std::string>{x127, "y\n"}));
 }
 
 }  // namespace
