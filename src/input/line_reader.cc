@@ -176,11 +176,10 @@ bool StartInflating(LineReader& reader, int64_t size) {
   return true;
 }
 
-// The next read of text into the block: the file's bytes as stored or, for
-// a gzip file, inflated. As ReadBlock: the count, 0 at the end (also when
-// the first bytes refuse the file, or at a fault of the data; reader.fault
-// says why), -1 when a read failed (errno set).
-int64_t ReadText(LineReader& reader) {
+// ReadText for the file's first read and for a gzip file's reads. Kept out
+// of the driver's loop, into which the reader's slow path is compiled: in
+// it, this code cost a plain log 4 % of its time.
+[[gnu::noinline]] int64_t ReadTextSlow(LineReader& reader) {
   char* data = reader.block.data();
   if (reader.inflating) {
     const int32_t got = Inflate(*reader.gzip, data, reader.readSize);
@@ -197,7 +196,6 @@ int64_t ReadText(LineReader& reader) {
   }
   int64_t got = ReadBlock(*reader.input, data,
                           static_cast<size_t>(reader.readSize));
-  if (!reader.atStart) return got;
   reader.atStart = false;
   // A pipe may give fewer bytes than tell a signature: read on while they
   // are the beginning of one, into the same read.
@@ -219,12 +217,22 @@ int64_t ReadText(LineReader& reader) {
       return got;  // skipped as the text's first block is placed
     case FirstBytes::Gzip:
       if (!StartInflating(reader, got)) return 0;
-      return ReadText(reader);
+      return ReadTextSlow(reader);
     case FirstBytes::Refused:
       break;
   }
   reader.fault = signature->reason;
   return 0;
+}
+
+// The next read of text into the block: the file's bytes as stored or, for
+// a gzip file, inflated. As ReadBlock: the count, 0 at the end (also when
+// the first bytes refuse the file, or at a fault of the data; reader.fault
+// says why), -1 when a read failed (errno set).
+int64_t ReadText(LineReader& reader) {
+  if (reader.atStart || reader.inflating) return ReadTextSlow(reader);
+  return ReadBlock(*reader.input, reader.block.data(),
+                   static_cast<size_t>(reader.readSize));
 }
 
 // Puts back the byte that the terminator of a line in place covers.
@@ -323,8 +331,9 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 // NextLineSlow in a run with an object limit: a line is put together in the
 // object buffer, up to the object limit and its line feed, until its first
 // byte other than a blank or tab shows what it is; a line that is no object
-// then keeps the line limit and moves to LineBuffer.
-const char* NextLineOfObjectRun(LineReader& reader) {
+// then keeps the line limit and moves to LineBuffer. Not compiled into the
+// driver's loop, which runs without it for every other log.
+[[gnu::noinline]] const char* NextLineOfObjectRun(LineReader& reader) {
   LineCursor& cursor = reader.cursor;
   char* line = reader.objectBuffer.get();
   enum class Kind : uint8_t { Open, Ordinary, Object };
