@@ -146,7 +146,8 @@ const Signature* SignatureOf(InputKind kind, const char* data, int64_t size,
 }
 
 // The percentages due for the bytes of a gzip file that the inflater has
-// taken: one per 4096, and one for the last bytes, once its end is read.
+// taken: one per 4096, and one for the last bytes, once they are taken (as
+// the file's length or the read of its end shows).
 void PrintTakenProgress(LineReader& reader) {
   if (!reader.ShowProgress) return;
   const GzipStatus& status = GzipStatusOf(*reader.gzip);
@@ -154,7 +155,8 @@ void PrintTakenProgress(LineReader& reader) {
     reader.progressDone += BlockSize;
     PrintProgress(reader, reader.progressDone);
   }
-  if (status.fileEnded && status.taken > reader.progressDone) {
+  const bool allTaken = status.fileEnded || status.taken == reader.input->length;
+  if (allTaken && status.taken > reader.progressDone) {
     reader.progressDone = status.taken;
     PrintProgress(reader, reader.progressDone);
   }

@@ -155,7 +155,8 @@ void SetLineLimit(LineReader& reader, int32_t limit);
 //   member after member, the mark then looked for at the start of the
 //   text; the percentage is printed, exactly as for a plain file of the
 //   file's length, after each 4096 bytes of the file the inflater has
-//   taken (and after the last ones), and never per block of text. A fault
+//   taken and after its last bytes (none for bytes it never took, after a
+//   fault), and never per block of text. A fault
 //   of the data ends the text where it lies (a line cut short is a last
 //   line without a line feed), and InputFault names it;
 // - in a Log, the magic bytes of xz (FD 37 7A 58 5A 00), zstd (28 B5 2F FD)
