@@ -127,16 +127,19 @@ inline bool FileOrLinkAt(const std::string& path) {
   return ::lstat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
-// The lines the reader must deliver for a file of these bytes: carriage
-// returns and Ctrl-Z bytes removed wherever they stand, cut after each line
-// feed, each kept to its first `limit` bytes (127 unless the reader's limit
-// was raised); a last line without a line feed is a line too.
+// The lines the reader must deliver for a file of these bytes: a UTF-8
+// byte-order mark at the start passed over, carriage returns and Ctrl-Z
+// bytes removed wherever they stand, cut after each line feed, each kept to
+// its first `limit` bytes (127 unless the reader's limit was raised); a
+// last line without a line feed is a line too.
 inline std::vector<std::string> ExpectedLinesOf(
     const uint8_t* data, size_t size,
     size_t limit = static_cast<size_t>(MaxLineLength)) {
   std::vector<std::string> lines;
   std::string line;
-  for (size_t i = 0; i < size; ++i) {
+  const bool marked = size >= 3 && data[0] == 0xEF && data[1] == 0xBB &&
+                      data[2] == 0xBF;
+  for (size_t i = marked ? 3 : 0; i < size; ++i) {
     const char c = static_cast<char>(data[i]);
     if (c == '\r' || c == '\x1a') continue;
     if (line.size() < limit) line.push_back(c);

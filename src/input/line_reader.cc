@@ -92,22 +92,26 @@ struct Signature {
   uint8_t kinds;          // the kinds that look for it
   FirstBytes what;
   const char* reason;     // InputFault of a refused file
-  bool shortCounts;       // a file that ends inside the pattern matches
+  // A file that ends inside the pattern, after at least this many bytes of
+  // it, matches (0: none does).
+  int32_t shortFrom;
 };
 constexpr const char* Utf16Reason = "UTF-16 text, save it as ANSI or UTF-8";
 const Signature Signatures[] = {
-    {"\xef\xbb\xbf", "bbb", EveryKind, FirstBytes::Mark, nullptr, false},
-    {"\x1f\x8b", "bb", LogOnly, FirstBytes::Gzip, nullptr, false},
+    {"\xef\xbb\xbf", "bbb", EveryKind, FirstBytes::Mark, nullptr, 0},
+    {"\x1f\x8b", "bb", LogOnly, FirstBytes::Gzip, nullptr, 0},
     {"\xfd" "7zXZ\0", "bbbbbb", LogOnly, FirstBytes::Refused,
-     "compressed with xz", false},
+     "compressed with xz", 0},
     {"\x28\xb5\x2f\xfd", "bbbb", LogOnly, FirstBytes::Refused,
-     "compressed with zstd", false},
+     "compressed with zstd", 0},
     {"BZh01AY&SY", "bbbdbbbbbb", LogOnly, FirstBytes::Refused,
-     "compressed with bzip2", false},
+     "compressed with bzip2", 0},
+    // UTF-16's own byte-order mark alone is what an editor saves for an
+    // empty file.
     {"\xff\xfe.\0", "bb.b", ConfigurationOnly, FirstBytes::Refused,
-     Utf16Reason, true},
+     Utf16Reason, 2},
     {"\xfe\xff\0", "bbb", ConfigurationOnly, FirstBytes::Refused,
-     Utf16Reason, true},
+     Utf16Reason, 2},
 };
 
 enum class Fit : uint8_t { No, Prefix, Whole };
@@ -138,7 +142,8 @@ const Signature* SignatureOf(InputKind kind, const char* data, int64_t size,
     const Fit fit = FitOf(signature, data, size);
     if (fit == Fit::Prefix) more = true;
     if (found == nullptr &&
-        (fit == Fit::Whole || (fit == Fit::Prefix && signature.shortCounts))) {
+        (fit == Fit::Whole || (fit == Fit::Prefix && signature.shortFrom > 0 &&
+                               size >= signature.shortFrom))) {
       found = &signature;
     }
   }

@@ -163,7 +163,8 @@ void SetLineLimit(LineReader& reader, int32_t limit);
 //   and bzip2 ("BZh", a digit 1 to 9, 31 41 59 26 53 59) end it at once,
 //   with InputFault "compressed with xz" (zstd, bzip2);
 // - in a Configuration, UTF-16 (FF FE, a byte, 00; or FE FF 00; or a file
-//   that ends inside those, such as FF FE alone, an empty UTF-16 file) ends
+//   that ends inside those after their first two bytes, such as FF FE
+//   alone, an empty UTF-16 file) ends
 //   it at once, with InputFault "UTF-16 text, save it as ANSI or UTF-8".
 void SetInputKind(LineReader& reader, InputKind kind);
 

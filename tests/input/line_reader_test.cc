@@ -1250,6 +1250,8 @@ TEST(LineReader, FirstBytesOfEachKind) {
       {"FF FE alone", InputKind::Configuration, "\xff\xfe", {}, utf16},
       {"FF FE 41", InputKind::Configuration, "\xff\xfe" "A", {}, utf16},
       {"FE FF alone", InputKind::Configuration, "\xfe\xff", {}, utf16},
+      {"FF alone", InputKind::Configuration, "\xff", {"\xff"}, ""},
+      {"FE alone", InputKind::Configuration, "\xfe", {"\xfe"}, ""},
       {"FF FE 41 42", InputKind::Configuration, "\xff\xfe" "AB\n",
        {"\xff\xfe" "AB\n"}, ""},
       {"UTF-16 as a log", InputKind::Log, "\xff\xfe" "A", {"\xff\xfe" "A"}, ""},
