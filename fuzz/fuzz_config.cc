@@ -355,13 +355,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   run->out = fuzz::NullOutput();
   const ExitCode code =
       LoadConfig(run->ConfigPath, run->reader, run->tables, run->out);
-  // UTF-16 (FF FE, a byte, 00; FE FF 00; or a file ending inside either) is
-  // refused before any line.
-  auto at = [&](size_t i) { return i < size ? data[i] : -1; };
-  const bool utf16 =
-      (at(0) == 0xFF && at(1) == 0xFE && size >= 2 && (size < 4 || at(3) == 0)) ||
-      (at(0) == 0xFE && at(1) == 0xFF && (size == 2 || at(2) == 0));
-  if (utf16) {
+  // UTF-16 is refused before any line.
+  if (fuzz::RefusedAsUtf16(
+          std::string_view(reinterpret_cast<const char*>(data), size))) {
     FUZZ_CHECK(code == ExitCode::ConfigUnreadable,
                "LoadConfig gave %d on UTF-16", static_cast<int>(code));
     return 0;

@@ -111,13 +111,8 @@ Expected ExpectedOf(const std::string& file, InputKind kind) {
       return {"", true, false};
     }
   }
-  if (kind == InputKind::Configuration && file.size() >= 2) {
-    const auto at = [&](size_t i) { return static_cast<uint8_t>(file[i]); };
-    const size_t n = file.size();
-    if ((at(0) == 0xFF && at(1) == 0xFE && (n < 4 || at(3) == 0)) ||
-        (at(0) == 0xFE && at(1) == 0xFF && (n == 2 || at(2) == 0))) {
-      return {"", true, false};
-    }
+  if (kind == InputKind::Configuration && fuzz::RefusedAsUtf16(file)) {
+    return {"", true, false};
   }
   return {file, false, false};
 }

@@ -152,6 +152,17 @@ inline std::vector<std::string> ExpectedLinesOf(
   return lines;
 }
 
+// True for a configuration that the loader refuses as UTF-16 text: FF FE,
+// a byte, 00; or FE FF 00; or a file that ends inside either after its
+// first two bytes.
+inline bool RefusedAsUtf16(std::string_view bytes) {
+  const size_t n = bytes.size();
+  auto at = [&](size_t i) { return static_cast<uint8_t>(bytes[i]); };
+  if (n < 2) return false;
+  return (at(0) == 0xFF && at(1) == 0xFE && (n < 4 || at(3) == 0)) ||
+         (at(0) == 0xFE && at(1) == 0xFF && (n == 2 || at(2) == 0));
+}
+
 // The pattern the matching must choose for `text` while `openEvent` is
 // open (-1 for none), found the plain way: every pattern in table order,
 // the longest whose fragment `text` begins with and that may be chosen (a
