@@ -425,7 +425,7 @@ LogLine HeaderLine(const GeneratorClock& c) {
 std::string Junk(Cursor& in) {
   std::string s = RawBytes(in, in.Next() % 64);
   if (s.size() >= 6 && s.compare(1, 5, "-----") == 0) s[1] = '=';
-  if (!s.empty() && std::string_view("\x1f\xef\xfd\x28" "B").find(s[0]) !=
+  if (!s.empty() && std::string_view("\x1f\xef\xfd\x28\x42").find(s[0]) !=
                         std::string_view::npos) {
     s[0] = '#';
   }

@@ -106,7 +106,7 @@ Expected ExpectedOf(const std::string& file, InputKind kind) {
     const bool bzip2 = file.size() >= 10 && StartsWith(file, "BZh", 3) &&
                        file[3] >= '1' && file[3] <= '9' &&
                        std::memcmp(file.data() + 4, "1AY&SY", 6) == 0;
-    if (StartsWith(file, "\xfd" "7zXZ\0", 6) ||
+    if (StartsWith(file, "\xfd\x37\x7a\x58\x5a\x00", 6) ||
         StartsWith(file, "\x28\xb5\x2f\xfd", 4) || bzip2) {
       return {"", true, false};
     }
@@ -127,7 +127,7 @@ std::vector<Line> LinesOf(const std::string& text, size_t lineLimit,
   std::string kept;
   const size_t from =
       text.size() >= 3 && std::memcmp(text.data(), "\xef\xbb\xbf", 3) == 0 ? 3
-                                                                          : 0;
+                                                                           : 0;
   for (size_t i = from; i < text.size(); ++i) {
     if (text[i] != '\r' && text[i] != '\x1a') kept += text[i];
   }
@@ -163,8 +163,8 @@ std::string ProgressOf(uint64_t length, const std::string& text, bool gzip) {
     if (!gzip && text.find_first_not_of(std::string("\r\x1a"), from) >= end) {
       continue;
     }
-    shown += fuzz::Format("\b\b\b%02u%%",
-                          static_cast<unsigned>(end * 100 / length));
+    shown +=
+        fuzz::Format("\b\b\b%02u%%", static_cast<unsigned>(end * 100 / length));
   }
   return shown;
 }
@@ -181,17 +181,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           ? std::string(reinterpret_cast<const char*>(data) + head.size(),
                         size - head.size())
           : std::string();
-  constexpr std::array<InputKind, 4> Kinds = {
-      InputKind::Text, InputKind::Log, InputKind::Configuration,
-      InputKind::Log};
+  constexpr std::array<InputKind, 4> Kinds = {InputKind::Text, InputKind::Log,
+                                              InputKind::Configuration,
+                                              InputKind::Log};
   constexpr std::array<int32_t, 4> ObjectLimits = {255, 300, 4096,
                                                    MaxObjectLineLength};
   const InputKind kind = Kinds[head[0] & 3];
   const bool pipe = (head[0] & 4) != 0;
-  const VectorUnit unit = std::min(static_cast<VectorUnit>((head[0] >> 3) & 3),
-                                   DetectVectorUnit());
-  const int32_t lineLimit = (head[0] & 32) != 0 ? MaxLongLineLength
-                                                : MaxLineLength;
+  const VectorUnit unit =
+      std::min(static_cast<VectorUnit>((head[0] >> 3) & 3), DetectVectorUnit());
+  const int32_t lineLimit =
+      (head[0] & 32) != 0 ? MaxLongLineLength : MaxLineLength;
   const int32_t objectLimit =
       (head[0] & 64) != 0 ? ObjectLimits[head[2] & 3] : 0;
   const bool byReadLine = (head[2] & 4) != 0;

@@ -137,8 +137,8 @@ inline std::vector<std::string> ExpectedLinesOf(
     size_t limit = static_cast<size_t>(MaxLineLength)) {
   std::vector<std::string> lines;
   std::string line;
-  const bool marked = size >= 3 && data[0] == 0xEF && data[1] == 0xBB &&
-                      data[2] == 0xBF;
+  const bool marked =
+      size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF;
   for (size_t i = marked ? 3 : 0; i < size; ++i) {
     const char c = static_cast<char>(data[i]);
     if (c == '\r' || c == '\x1a') continue;

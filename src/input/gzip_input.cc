@@ -21,13 +21,13 @@ namespace quendrax {
 
 struct GzipInput {
   z_stream stream{};
-  gz_header header{};          // the member's header, for `done` only
-  bool ready = false;          // inflateInit2 succeeded
+  gz_header header{};  // the member's header, for `done` only
+  bool ready = false;  // inflateInit2 succeeded
   InputFile* file = nullptr;
   int32_t readSize = BlockSize;
-  bool memberEnded = false;    // zlib reported a member's end
-  bool laterMember = false;    // the member read is not the first
-  bool done = false;           // no more text: the end or a fault
+  bool memberEnded = false;  // zlib reported a member's end
+  bool laterMember = false;  // the member read is not the first
+  bool done = false;         // no more text: the end or a fault
   GzipStatus status;
   std::array<unsigned char, LargeReadSize> in{};  // compressed bytes read
 };
@@ -71,8 +71,8 @@ void StartMember(GzipInput& gzip) {
 
 }  // namespace
 
-bool StartGzip(GzipInput& gzip, InputFile& file, const char* head,
-               int32_t size, int32_t readSize) {
+bool StartGzip(GzipInput& gzip, InputFile& file, const char* head, int32_t size,
+               int32_t readSize) {
   assert(size >= 0 && size <= LargeReadSize);
   assert(readSize > 0 && readSize <= LargeReadSize);
   if (!gzip.ready) {

@@ -25,10 +25,10 @@ using GzipInputPtr = std::unique_ptr<GzipInput, GzipInputFree>;
 
 // What became of the file so far.
 struct GzipStatus {
-  int64_t taken = 0;        // bytes of the file the inflater has taken
-  bool fileEnded = false;   // its end was read, and every byte before it taken
+  int64_t taken = 0;       // bytes of the file the inflater has taken
+  bool fileEnded = false;  // its end was read, and every byte before it taken
   const char* fault = nullptr;  // why the text ended early, or nullptr
-  int readError = 0;        // errno of the read of the file that failed
+  int readError = 0;            // errno of the read of the file that failed
 };
 
 // A decompressor, reused from file to file; nullptr when memory runs out.
@@ -38,8 +38,8 @@ GzipInputPtr NewGzipInput();
 // already to look at them; they are taken first, then the file is read on in
 // reads of `readSize` bytes (at most LargeReadSize). False when zlib finds
 // no memory for its state.
-bool StartGzip(GzipInput& gzip, InputFile& file, const char* head,
-               int32_t size, int32_t readSize);
+bool StartGzip(GzipInput& gzip, InputFile& file, const char* head, int32_t size,
+               int32_t readSize);
 
 // Writes up to `size` bytes of the text to `out` and returns their count,
 // `size` unless the text ended: at the end of the file after a whole member

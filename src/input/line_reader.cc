@@ -88,10 +88,10 @@ enum class FirstBytes : uint8_t { Mark, Gzip, Refused };
 // byte, 'd' a digit 1 to 9.
 struct Signature {
   const char* bytes;
-  const char* shape;      // one letter per byte of `bytes`
-  uint8_t kinds;          // the kinds that look for it
+  const char* shape;  // one letter per byte of `bytes`
+  uint8_t kinds;      // the kinds that look for it
   FirstBytes what;
-  const char* reason;     // InputFault of a refused file
+  const char* reason;  // InputFault of a refused file
   // A file that ends inside the pattern, after at least this many bytes of
   // it, matches (0: none does).
   int32_t shortFrom;
@@ -100,7 +100,7 @@ constexpr const char* Utf16Reason = "UTF-16 text, save it as ANSI or UTF-8";
 const Signature Signatures[] = {
     {"\xef\xbb\xbf", "bbb", EveryKind, FirstBytes::Mark, nullptr, 0},
     {"\x1f\x8b", "bb", LogOnly, FirstBytes::Gzip, nullptr, 0},
-    {"\xfd" "7zXZ\0", "bbbbbb", LogOnly, FirstBytes::Refused,
+    {"\xfd\x37\x7a\x58\x5a\x00", "bbbbbb", LogOnly, FirstBytes::Refused,
      "compressed with xz", 0},
     {"\x28\xb5\x2f\xfd", "bbbb", LogOnly, FirstBytes::Refused,
      "compressed with zstd", 0},
@@ -108,10 +108,10 @@ const Signature Signatures[] = {
      "compressed with bzip2", 0},
     // UTF-16's own byte-order mark alone is what an editor saves for an
     // empty file.
-    {"\xff\xfe.\0", "bb.b", ConfigurationOnly, FirstBytes::Refused,
-     Utf16Reason, 2},
-    {"\xfe\xff\0", "bbb", ConfigurationOnly, FirstBytes::Refused,
-     Utf16Reason, 2},
+    {"\xff\xfe.\0", "bb.b", ConfigurationOnly, FirstBytes::Refused, Utf16Reason,
+     2},
+    {"\xfe\xff\0", "bbb", ConfigurationOnly, FirstBytes::Refused, Utf16Reason,
+     2},
 };
 
 enum class Fit : uint8_t { No, Prefix, Whole };
@@ -123,9 +123,9 @@ Fit FitOf(const Signature& signature, const char* data, int64_t size) {
   for (int64_t i = 0; i < length && i < size; ++i) {
     const unsigned char c = static_cast<unsigned char>(data[i]);
     const char shape = signature.shape[i];
-    const bool fits = shape == '.' || (shape == 'd' && c >= '1' && c <= '9') ||
-                      (shape == 'b' && c == static_cast<unsigned char>(
-                                                signature.bytes[i]));
+    const bool fits =
+        shape == '.' || (shape == 'd' && c >= '1' && c <= '9') ||
+        (shape == 'b' && c == static_cast<unsigned char>(signature.bytes[i]));
     if (!fits) return Fit::No;
   }
   return size < length ? Fit::Prefix : Fit::Whole;
@@ -160,7 +160,8 @@ void PrintTakenProgress(LineReader& reader) {
     reader.progressDone += BlockSize;
     PrintProgress(reader, reader.progressDone);
   }
-  const bool allTaken = status.fileEnded || status.taken == reader.input->length;
+  const bool allTaken =
+      status.fileEnded || status.taken == reader.input->length;
   if (allTaken && status.taken > reader.progressDone) {
     reader.progressDone = status.taken;
     PrintProgress(reader, reader.progressDone);
@@ -201,8 +202,8 @@ bool StartInflating(LineReader& reader, int64_t size) {
     }
     return got;
   }
-  int64_t got = ReadBlock(*reader.input, data,
-                          static_cast<size_t>(reader.readSize));
+  int64_t got =
+      ReadBlock(*reader.input, data, static_cast<size_t>(reader.readSize));
   reader.atStart = false;
   // A pipe may give fewer bytes than tell a signature: read on while they
   // are the beginning of one, into the same read.
@@ -211,9 +212,8 @@ bool StartInflating(LineReader& reader, int64_t size) {
   while (got > 0) {
     signature = SignatureOf(reader.kind, data, got, more);
     if (!more || got >= reader.readSize) break;
-    const int64_t next =
-        ReadBlock(*reader.input, data + got,
-                  static_cast<size_t>(reader.readSize - got));
+    const int64_t next = ReadBlock(*reader.input, data + got,
+                                   static_cast<size_t>(reader.readSize - got));
     if (next < 0) return -1;
     if (next == 0) break;
     got += next;
@@ -286,7 +286,8 @@ bool NextBlock(LineReader& reader) {
     int32_t skip = 0;
     if (reader.textStart) {
       reader.textStart = false;
-      if (end >= 3 && std::memcmp(reader.block.data(), "\xef\xbb\xbf", 3) == 0) {
+      if (end >= 3 &&
+          std::memcmp(reader.block.data(), "\xef\xbb\xbf", 3) == 0) {
         skip = 3;
       }
     }
@@ -463,8 +464,8 @@ void SetObjectLineLimit(LineReader& reader, int32_t limit) {
          (limit >= MaxLongLineLength && limit <= MaxObjectLineLength));
   const int32_t capacity = limit + 2 + LineSlack;
   if (limit > 0 && reader.objectCapacity < capacity) {
-    reader.objectBuffer = std::make_unique_for_overwrite<char[]>(
-        static_cast<size_t>(capacity));
+    reader.objectBuffer =
+        std::make_unique_for_overwrite<char[]>(static_cast<size_t>(capacity));
     reader.objectCapacity = capacity;
   }
   reader.objectLimit = limit;

@@ -83,23 +83,25 @@ TEST(CompressedLogsE2e, ARotatedGzipLogChartsAsItsText) {
   size_t start = 0;
   for (int i = 0; i < 3; ++i) {
     size_t end = log.size();
-    if (i < 2) end = log.find('\n', log.size() * static_cast<size_t>(i + 1) / 3) + 1;
+    if (i < 2)
+      end = log.find('\n', log.size() * static_cast<size_t>(i + 1) / 3) + 1;
     parts[static_cast<size_t>(i)] = log.substr(start, end - start);
     start = end;
   }
   ASSERT_FALSE(parts[2].empty());
-  const Outcome plain = RunWith(
-      config,
-      {{"binkd.log", parts[0]}, {"binkd.log.1", parts[1]},
-       {"binkd.log.2", parts[2]}},
-      {"binkd.log", "binkd.log.1", "binkd.log.2"});
+  const Outcome plain = RunWith(config,
+                                {{"binkd.log", parts[0]},
+                                 {"binkd.log.1", parts[1]},
+                                 {"binkd.log.2", parts[2]}},
+                                {"binkd.log", "binkd.log.1", "binkd.log.2"});
   ASSERT_EQ(plain.result.exitCode, 0) << plain.result.out;
   ASSERT_NE(plain.reports.asc, "<missing>");
-  const Outcome rotated = RunWith(
-      config,
-      {{"binkd.log", parts[0]}, {"binkd.log.1", parts[1]},
-       {"binkd.log.2.gz", test::GzipOf(parts[2])}},
-      {"binkd.log", "binkd.log.1", "binkd.log.2.gz"});
+  const Outcome rotated =
+      RunWith(config,
+              {{"binkd.log", parts[0]},
+               {"binkd.log.1", parts[1]},
+               {"binkd.log.2.gz", test::GzipOf(parts[2])}},
+              {"binkd.log", "binkd.log.1", "binkd.log.2.gz"});
   EXPECT_EQ(rotated.result.exitCode, 0);
   EXPECT_EQ(rotated.result.out, Progress("binkd.log", "100") +
                                     Progress("binkd.log.1", "100") +
@@ -131,7 +133,8 @@ TEST(CompressedLogsE2e, AGzipLogThroughAPipe) {
 TEST(CompressedLogsE2e, FaultsAndEncodingsOfLogsAndConfigurations) {
   const std::string config = test::StandardConfig;
   const std::string log = test::StandardLog;
-  const Reports standard = RunWith(config, {{"node.log", log}}, {"node.log"}).reports;
+  const Reports standard =
+      RunWith(config, {{"node.log", log}}, {"node.log"}).reports;
   ASSERT_NE(standard.asc, "<missing>");
   const Reports none{"<missing>", "<missing>"};
   const std::string gzip = test::GzipOf(log);
@@ -154,68 +157,135 @@ TEST(CompressedLogsE2e, FaultsAndEncodingsOfLogsAndConfigurations) {
     Reports reports;
   };
   const Case cases[] = {
-      {"a gzip log", config, {{"node.log.gz", gzip}}, {"node.log.gz"},
-       Progress("node.log.gz", "100"), 0, standard},
-      {"gzip by another name", config, {{"node.log", gzip}}, {"node.log"},
-       Progress("node.log", "100"), 0, standard},
-      {"a .gz name holding text", config, {{"node.log.gz", log}},
-       {"node.log.gz"}, Progress("node.log.gz", "100"), 0, standard},
-      {"two members parted inside a line", config,
+      {"a gzip log",
+       config,
+       {{"node.log.gz", gzip}},
+       {"node.log.gz"},
+       Progress("node.log.gz", "100"),
+       0,
+       standard},
+      {"gzip by another name",
+       config,
+       {{"node.log", gzip}},
+       {"node.log"},
+       Progress("node.log", "100"),
+       0,
+       standard},
+      {"a .gz name holding text",
+       config,
+       {{"node.log.gz", log}},
+       {"node.log.gz"},
+       Progress("node.log.gz", "100"),
+       0,
+       standard},
+      {"two members parted inside a line",
+       config,
        {{"node.log.gz", test::GzipOf(half) + test::GzipOf(log.substr(40))}},
-       {"node.log.gz"}, Progress("node.log.gz", "100"), 0, standard},
+       {"node.log.gz"},
+       Progress("node.log.gz", "100"),
+       0,
+       standard},
       // Cut in its trailer, the text whole: it charts, and says so.
-      {"cut short", config,
-       {{"node.log.gz", gzip.substr(0, gzip.size() - 4)}}, {"node.log.gz"},
+      {"cut short",
+       config,
+       {{"node.log.gz", gzip.substr(0, gzip.size() - 4)}},
+       {"node.log.gz"},
        Progress("node.log.gz", "100") +
            "Can't read node.log.gz, reason: unexpected end of file\n",
-       0, standard},
-      {"damaged beside a plain log", config,
-       {{"bad.log.gz", invalid}, {"node.log", log}}, {"bad.log.gz", "node.log"},
+       0,
+       standard},
+      {"damaged beside a plain log",
+       config,
+       {{"bad.log.gz", invalid}, {"node.log", log}},
+       {"bad.log.gz", "node.log"},
        Progress("bad.log.gz", "") +
            "Can't read bad.log.gz, reason: invalid compressed data\n" +
            Progress("node.log", "100"),
-       0, standard},
-      {"bytes after the member", config, {{"node.log.gz", gzip + "x\n"}},
+       0,
+       standard},
+      {"bytes after the member",
+       config,
+       {{"node.log.gz", gzip + "x\n"}},
        {"node.log.gz"},
        Progress("node.log.gz", "100") +
            "Can't read node.log.gz, reason: trailing bytes that are not gzip "
            "data\n",
-       0, standard},
-      {"xz beside a plain log", config,
-       {{"node.log.xz", "\xfd" "7zXZ\0\0\x04\xe6"s}, {"node.log", log}},
+       0,
+       standard},
+      {"xz beside a plain log",
+       config,
+       {{"node.log.xz",
+         "\xfd"
+         "7zXZ\0\0\x04\xe6"s},
+        {"node.log", log}},
        {"node.log.xz", "node.log"},
        Progress("node.log.xz", "") +
            "Can't read node.log.xz, reason: compressed with xz\n" +
            Progress("node.log", "100"),
-       0, standard},
-      {"zstd alone", config, {{"node.log.zst", "\x28\xb5\x2f\xfd\x24\x05"}},
+       0,
+       standard},
+      {"zstd alone",
+       config,
+       {{"node.log.zst", "\x28\xb5\x2f\xfd\x24\x05"}},
        {"node.log.zst"},
        Progress("node.log.zst", "") +
            "Can't read node.log.zst, reason: compressed with zstd\n" +
            test::NothingCounted,
-       9, none},
-      {"bzip2 alone", config, {{"node.log.bz2", "BZh91AY&SY\x01"}},
+       9,
+       none},
+      {"bzip2 alone",
+       config,
+       {{"node.log.bz2", "BZh91AY&SY\x01"}},
        {"node.log.bz2"},
        Progress("node.log.bz2", "") +
            "Can't read node.log.bz2, reason: compressed with bzip2\n" +
            test::NothingCounted,
-       9, none},
+       9,
+       none},
       // Notepad's byte-order mark, before a configuration and a log.
-      {"a configuration with a mark", mark + crlfConfig,
-       {{"node.log", log}}, {"node.log"}, Progress("node.log", "100"), 0,
+      {"a configuration with a mark",
+       mark + crlfConfig,
+       {{"node.log", log}},
+       {"node.log"},
+       Progress("node.log", "100"),
+       0,
        standard},
-      {"a log with a mark", config, {{"node.log", mark + log}}, {"node.log"},
-       Progress("node.log", "100"), 0, standard},
-      {"a gzip log with a mark", config,
-       {{"node.log.gz", test::GzipOf(mark + log)}}, {"node.log.gz"},
-       Progress("node.log.gz", "100"), 0, standard},
+      {"a log with a mark",
+       config,
+       {{"node.log", mark + log}},
+       {"node.log"},
+       Progress("node.log", "100"),
+       0,
+       standard},
+      {"a gzip log with a mark",
+       config,
+       {{"node.log.gz", test::GzipOf(mark + log)}},
+       {"node.log.gz"},
+       Progress("node.log.gz", "100"),
+       0,
+       standard},
       // UTF-16 configurations end the run before any log.
-      {"UTF-16 little endian", Utf16(config, false), {{"node.log", log}},
-       {"node.log"}, utf16, 3, none},
-      {"UTF-16 big endian", Utf16(config, true), {{"node.log", log}},
-       {"node.log"}, utf16, 3, none},
-      {"an empty UTF-16 file", "\xff\xfe", {{"node.log", log}}, {"node.log"},
-       utf16, 3, none},
+      {"UTF-16 little endian",
+       Utf16(config, false),
+       {{"node.log", log}},
+       {"node.log"},
+       utf16,
+       3,
+       none},
+      {"UTF-16 big endian",
+       Utf16(config, true),
+       {{"node.log", log}},
+       {"node.log"},
+       utf16,
+       3,
+       none},
+      {"an empty UTF-16 file",
+       "\xff\xfe",
+       {{"node.log", log}},
+       {"node.log"},
+       utf16,
+       3,
+       none},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);

@@ -118,8 +118,7 @@ Reading ReadContent(const std::string& content, bool showProgress,
     return {};
   }
   if (noLength) file.length = 0;
-  Reading result =
-      ReadOpened(file, showProgress, readsBeforeFailure, kind);
+  Reading result = ReadOpened(file, showProgress, readsBeforeFailure, kind);
   CloseInput(file);
   return result;
 }
@@ -533,7 +532,8 @@ std::vector<Handed> ReadObjects(const std::string& content, VectorUnit unit,
   volatile char spare = 0;
   auto take = [&](const char* line) {
     const size_t size = std::strlen(line);
-    for (int32_t i = 1; i <= LineSlack; ++i) spare = line[size + i];
+    for (int32_t i = 1; i <= LineSlack; ++i)
+      spare = line[size + static_cast<size_t>(i)];
     lines.push_back({line, LastLineCut(*reader)});
   };
   if (forEach) {
@@ -638,13 +638,12 @@ TEST_P(LineReaderByUnit, KeepsObjectLinesUpToTheObjectLimit) {
         std::vector<Handed> expected = expectedBefore;
         const std::string kept = line.substr(0, static_cast<size_t>(c.kept));
         const bool keepsFeed = feed && c.keepsFeed;
-        expected.push_back(
-            {kept + (keepsFeed ? "\n" : ""),
-             c.kept < c.length || (feed && !keepsFeed)});
+        expected.push_back({kept + (keepsFeed ? "\n" : ""),
+                            c.kept < c.length || (feed && !keepsFeed)});
         if (feed) expected.push_back({"z\n", false});
         for (const bool forEach : {true, false}) {
-          EXPECT_EQ(ReadObjects(content, GetParam(), c.objectLimit,
-                                c.lineLimit, forEach),
+          EXPECT_EQ(ReadObjects(content, GetParam(), c.objectLimit, c.lineLimit,
+                                forEach),
                     expected)
               << "\"" << c.lead << "\", " << c.length << " bytes"
               << (feed ? " and a line feed" : "") << ", object limit "
@@ -665,9 +664,8 @@ TEST_P(LineReaderByUnit, ObjectRunsReadOtherLinesAsBefore) {
   std::vector<Handed> expected;
   for (int i = 0; content.size() < 3 * LargeReadSize + 1000; ++i) {
     const int length = i * 37 % 400;
-    std::string line =
-        (i % 4 == 0 ? std::string("{") : std::string()) +
-        Repeat(length, static_cast<char>('a' + i % 26));
+    std::string line = (i % 4 == 0 ? std::string("{") : std::string()) +
+                       Repeat(length, static_cast<char>('a' + i % 26));
     if (i % 11 == 5 && line.size() > 4) line[line.size() / 2] = '\x1a';
     content += line + (i % 3 == 0 ? "\r\n" : "\n");
     line.erase(std::remove(line.begin(), line.end(), '\x1a'), line.end());
@@ -1099,8 +1097,8 @@ std::string RandomLines(size_t size, uint32_t seed) {
 // `bytes` with the byte at `at` (counted from the end when negative) set to
 // `value`.
 std::string WithByte(std::string bytes, int at, char value) {
-  const size_t place =
-      at >= 0 ? static_cast<size_t>(at) : bytes.size() - static_cast<size_t>(-at);
+  const size_t place = at >= 0 ? static_cast<size_t>(at)
+                               : bytes.size() - static_cast<size_t>(-at);
   bytes[place] = value;
   return bytes;
 }
@@ -1131,40 +1129,59 @@ TEST(LineReader, InflatesAGzipLogMemberAfterMember) {
       // A member's end is no line's end.
       {"three members",
        test::GzipOf("a\nb") + test::GzipOf("c\n") + test::GzipOf(""),
-       {"a\n", "bc\n"}, ""},
+       {"a\n", "bc\n"},
+       ""},
       {"no text", test::GzipOf(""), {}, ""},
-      {"a mark at the start of the text", test::GzipOf("\xef\xbb\xbf" "a\n"),
-       {"a\n"}, ""},
+      {"a mark at the start of the text",
+       test::GzipOf("\xef\xbb\xbf"
+                    "a\n"),
+       {"a\n"},
+       ""},
       {"a mark at the start of a later member",
-       test::GzipOf("a\n") + test::GzipOf("\xef\xbb\xbf" "b\n"),
-       {"a\n", "\xef\xbb\xbf" "b\n"}, ""},
+       test::GzipOf("a\n") + test::GzipOf("\xef\xbb\xbf"
+                                          "b\n"),
+       {"a\n",
+        "\xef\xbb\xbf"
+        "b\n"},
+       ""},
       // Faults: the text up to them is read.
       {"bytes after the member", gzip + "junk\n", lines,
        "trailing bytes that are not gzip data"},
       {"zeros after the member", gzip + std::string(4, '\0'), lines,
        "trailing bytes that are not gzip data"},
-      {"CRC damaged", WithByte(gzip, -8, static_cast<char>(~gzip[gzip.size() - 8])),
-       lines, "CRC error"},
+      {"CRC damaged",
+       WithByte(gzip, -8, static_cast<char>(~gzip[gzip.size() - 8])), lines,
+       "CRC error"},
       {"length damaged", WithByte(gzip, -1, '\x7f'), lines, "length error"},
       // The first block's type bits set to 3, which no block has.
       {"invalid block type",
-       WithByte(gzip, 10, static_cast<char>(gzip[10] | 0x06)), {},
+       WithByte(gzip, 10, static_cast<char>(gzip[10] | 0x06)),
+       {},
        "invalid compressed data"},
-      {"unknown method", WithByte(gzip, 2, '\x09'), {},
+      {"unknown method",
+       WithByte(gzip, 2, '\x09'),
+       {},
        "invalid compressed data"},
       {"cut in the trailer", Cut(gzip, 3), lines, "unexpected end of file"},
-      {"cut in the text", stored.substr(0, 10 + 5 + 7), {"abc\n", "def"},
+      {"cut in the text",
+       stored.substr(0, 10 + 5 + 7),
+       {"abc\n", "def"},
        "unexpected end of file"},
       {"the magic alone", "\x1f\x8b", {}, "unexpected end of file"},
       {"a later member cut short",
-       test::GzipOf("a\n", 0) + storedB.substr(0, 10 + 5 + 1), {"a\n", "b"},
+       test::GzipOf("a\n", 0) + storedB.substr(0, 10 + 5 + 1),
+       {"a\n", "b"},
        "unexpected end of file"},
-      {"not gzip after the magic", "\x1f\x8b" "abc\n", {},
+      {"not gzip after the magic",
+       "\x1f\x8b"
+       "abc\n",
+       {},
        "invalid compressed data"},
   };
   for (const Case& c : cases) {
     for (const bool noLength : {false, true}) {
-      const Reading r = ReadContent(c.file, false, -1, InputKind::Log, noLength);
+      const Reading r =
+          ReadContent(c.file, false, -1, InputKind::Log, noLength);
       EXPECT_EQ(r.lines, c.lines) << c.name << (noLength ? ", as a pipe" : "");
       EXPECT_EQ(r.fault, c.fault) << c.name << (noLength ? ", as a pipe" : "");
       EXPECT_EQ(r.readError, 0) << c.name;
@@ -1172,9 +1189,12 @@ TEST(LineReader, InflatesAGzipLogMemberAfterMember) {
     }
   }
   // Only a log is inflated: in any other kind the bytes are text.
-  const Reading config =
-      ReadContent("\x1f\x8b" "abc\n", false, -1, InputKind::Configuration);
-  EXPECT_EQ(config.lines, std::vector<std::string>{"\x1f\x8b" "abc\n"});
+  const Reading config = ReadContent(
+      "\x1f\x8b"
+      "abc\n",
+      false, -1, InputKind::Configuration);
+  EXPECT_EQ(config.lines, std::vector<std::string>{"\x1f\x8b"
+                                                   "abc\n"});
   EXPECT_EQ(config.fault, "");
 }
 
@@ -1190,8 +1210,8 @@ TEST(LineReader, TheGzipPercentageFollowsTheBytesOfTheFile) {
   const Case cases[] = {
       {"stored, 3 blocks and a bit", RandomLines(3 * BlockSize + 100, 1), 0},
       // 1 MiB of text in a few blocks of the file.
-      {"a megabyte that packs small",
-       Repeat(1 << 14, Repeat(63, 'p') + "\n"), 6},
+      {"a megabyte that packs small", Repeat(1 << 14, Repeat(63, 'p') + "\n"),
+       6},
       {"over several reads", RandomLines(6 * LargeReadSize, 2), 6},
   };
   for (const Case& c : cases) {
@@ -1203,9 +1223,10 @@ TEST(LineReader, TheGzipPercentageFollowsTheBytesOfTheFile) {
     // As a pipe: 00 for each of them.
     const Reading pipe = ReadContent(gzip, true, -1, InputKind::Log, true);
     EXPECT_EQ(pipe.lines, ExpectedLines(c.text)) << c.name;
-    EXPECT_EQ(pipe.progress,
-              Repeat(static_cast<int>((gzip.size() + BlockSize - 1) / BlockSize),
-                     "\b\b\b00%"))
+    EXPECT_EQ(
+        pipe.progress,
+        Repeat(static_cast<int>((gzip.size() + BlockSize - 1) / BlockSize),
+               "\b\b\b00%"))
         << c.name;
   }
 }
@@ -1226,49 +1247,119 @@ TEST(LineReader, FirstBytesOfEachKind) {
   };
   const Case cases[] = {
       // The mark is not part of the first line, nor of its 127.
-      {"a mark, 126 characters", InputKind::Text, mark + x126 + "\nz\n",
-       {x126 + "\n", "z\n"}, ""},
-      {"a mark, 127 characters", InputKind::Log, mark + x127 + "\nz\n",
-       {x127, "z\n"}, ""},
-      {"a mark in a configuration", InputKind::Configuration,
-       mark + "* 0E Call CONNECT\r\n", {"* 0E Call CONNECT\n"}, ""},
+      {"a mark, 126 characters",
+       InputKind::Text,
+       mark + x126 + "\nz\n",
+       {x126 + "\n", "z\n"},
+       ""},
+      {"a mark, 127 characters",
+       InputKind::Log,
+       mark + x127 + "\nz\n",
+       {x127, "z\n"},
+       ""},
+      {"a mark in a configuration",
+       InputKind::Configuration,
+       mark + "* 0E Call CONNECT\r\n",
+       {"* 0E Call CONNECT\n"},
+       ""},
       {"a mark alone", InputKind::Log, mark, {}, ""},
       {"a mark and CR LF", InputKind::Configuration, mark + "\r\n", {"\n"}, ""},
       {"two marks", InputKind::Log, mark + mark + "a\n", {mark + "a\n"}, ""},
-      {"a mark in the middle", InputKind::Configuration, "a\n" + mark + "b\n",
-       {"a\n", mark + "b\n"}, ""},
-      {"a mark after a CR", InputKind::Log, "\r" + mark + "a\n",
-       {mark + "a\n"}, ""},
+      {"a mark in the middle",
+       InputKind::Configuration,
+       "a\n" + mark + "b\n",
+       {"a\n", mark + "b\n"},
+       ""},
+      {"a mark after a CR",
+       InputKind::Log,
+       "\r" + mark + "a\n",
+       {mark + "a\n"},
+       ""},
       {"half a mark", InputKind::Log, "\xef\xbb", {"\xef\xbb"}, ""},
       // UTF-16 configurations, little and big endian.
-      {"FF FE 41 00", InputKind::Configuration, std::string("\xff\xfe" "A\0\n\0", 6),
-       {}, utf16},
-      {"FE FF 00 41", InputKind::Configuration, std::string("\xfe\xff\0" "A", 4),
-       {}, utf16},
+      {"FF FE 41 00",
+       InputKind::Configuration,
+       std::string("\xff\xfe"
+                   "A\0\n\0",
+                   6),
+       {},
+       utf16},
+      {"FE FF 00 41",
+       InputKind::Configuration,
+       std::string("\xfe\xff\0"
+                   "A",
+                   4),
+       {},
+       utf16},
       // What Notepad saves for an empty UTF-16 file, and files that end
       // before the pattern does, are UTF-16 too.
       {"FF FE alone", InputKind::Configuration, "\xff\xfe", {}, utf16},
-      {"FF FE 41", InputKind::Configuration, "\xff\xfe" "A", {}, utf16},
+      {"FF FE 41",
+       InputKind::Configuration,
+       "\xff\xfe"
+       "A",
+       {},
+       utf16},
       {"FE FF alone", InputKind::Configuration, "\xfe\xff", {}, utf16},
       {"FF alone", InputKind::Configuration, "\xff", {"\xff"}, ""},
       {"FE alone", InputKind::Configuration, "\xfe", {"\xfe"}, ""},
-      {"FF FE 41 42", InputKind::Configuration, "\xff\xfe" "AB\n",
-       {"\xff\xfe" "AB\n"}, ""},
-      {"UTF-16 as a log", InputKind::Log, "\xff\xfe" "A", {"\xff\xfe" "A"}, ""},
+      {"FF FE 41 42",
+       InputKind::Configuration,
+       "\xff\xfe"
+       "AB\n",
+       {"\xff\xfe"
+        "AB\n"},
+       ""},
+      {"UTF-16 as a log",
+       InputKind::Log,
+       "\xff\xfe"
+       "A",
+       {"\xff\xfe"
+        "A"},
+       ""},
       // Other compressions in a log.
-      {"xz", InputKind::Log, std::string("\xfd" "7zXZ\0\0\x04\n", 9), {},
+      {"xz",
+       InputKind::Log,
+       std::string("\xfd"
+                   "7zXZ\0\0\x04\n",
+                   9),
+       {},
        "compressed with xz"},
-      {"zstd", InputKind::Log, "\x28\xb5\x2f\xfd\x24\x05\n", {},
+      {"zstd",
+       InputKind::Log,
+       "\x28\xb5\x2f\xfd\x24\x05\n",
+       {},
        "compressed with zstd"},
-      {"bzip2", InputKind::Log, "BZh91AY&SY\x9d\n", {}, "compressed with bzip2"},
-      {"bzip2, block size 1", InputKind::Log, "BZh11AY&SY", {},
+      {"bzip2",
+       InputKind::Log,
+       "BZh91AY&SY\x9d\n",
+       {},
+       "compressed with bzip2"},
+      {"bzip2, block size 1",
+       InputKind::Log,
+       "BZh11AY&SY",
+       {},
        "compressed with bzip2"},
       {"BZh0 is text", InputKind::Log, "BZh01AY&SY\n", {"BZh01AY&SY\n"}, ""},
-      {"half the xz magic", InputKind::Log, "\xfd" "7zXZ", {"\xfd" "7zXZ"}, ""},
-      {"xz in a configuration", InputKind::Configuration, "\xfd" "7zXZ\n",
-       {"\xfd" "7zXZ\n"}, ""},
-      {"zstd as text", InputKind::Text, "\x28\xb5\x2f\xfd\n",
-       {"\x28\xb5\x2f\xfd\n"}, ""},
+      {"half the xz magic",
+       InputKind::Log,
+       "\xfd"
+       "7zXZ",
+       {"\xfd"
+        "7zXZ"},
+       ""},
+      {"xz in a configuration",
+       InputKind::Configuration,
+       "\xfd"
+       "7zXZ\n",
+       {"\xfd"
+        "7zXZ\n"},
+       ""},
+      {"zstd as text",
+       InputKind::Text,
+       "\x28\xb5\x2f\xfd\n",
+       {"\x28\xb5\x2f\xfd\n"},
+       ""},
   };
   for (const Case& c : cases) {
     for (const bool noLength : {false, true}) {
@@ -1278,10 +1369,10 @@ TEST(LineReader, FirstBytesOfEachKind) {
       EXPECT_TRUE(r.endIsFinal) << c.name;
       // A refused file shows no percentage; any other one, its bytes
       // counted, the mark's too.
-      const std::string progress =
-          !c.fault.empty() ? ""
-          : noLength       ? "\b\b\b00%"
-                           : ExpectedProgress(c.content.size());
+      const std::string progress = !c.fault.empty() ? ""
+                                   : noLength
+                                       ? "\b\b\b00%"
+                                       : ExpectedProgress(c.content.size());
       EXPECT_EQ(r.progress, progress) << c.name;
     }
   }
