@@ -21,6 +21,7 @@ command -v x86_64-w64-mingw32-g++-posix >/dev/null ||
 command -v wine >/dev/null || need+=(wine)
 [ -x /usr/lib/wine/wine64 ] || need+=(wine64)
 [ -f /usr/src/googletest/CMakeLists.txt ] || need+=(googletest)
+[ -f /usr/x86_64-w64-mingw32/include/zlib.h ] || need+=(libz-mingw-w64-dev)
 command -v cmake >/dev/null || need+=(cmake)
 if [ ${#need[@]} -gt 0 ]; then
   # Another install may be running; wait for it to let go of the locks.
@@ -208,6 +209,37 @@ for pair in "quendrax.cfg binkley.log" "examples/frontdoor.cfg frontdoor.log" \
     done
   done
 done
+
+step "gzip logs, other compressions, byte-order marks on both systems"
+# Rotated logs gzipped (two of them as one file of two members), one cut
+# short and one compressed otherwise; then the configuration saved with
+# Notepad's byte-order mark, and in UTF-16, which ends the run.
+for dir in "$L" "$W"; do
+  [ "$dir" = "$L" ] && setup "$L" "$linux_exe" examples/binkd.cfg
+  [ "$dir" = "$W" ] && setup "$W" "$exe" examples/binkd.cfg
+  gzip -n -c examples/binkd.log >"$dir/logs/binkd.log.2.gz"
+  { gzip -n -c examples/node1.log; gzip -n -c examples/node2.log; } \
+    >"$dir/logs/nodes.gz"
+  head -c 300 "$dir/logs/binkd.log.2.gz" >"$dir/logs/cut.gz"
+  printf '\375\067\172\130\132\000\000' >"$dir/logs/old.log.xz"
+done
+both "gzip log" logs/binkd.log.2.gz
+both "gzip members, cut short, xz" logs/nodes.gz logs/cut.gz logs/old.log.xz \
+  logs/binkd.log
+for dir in "$L" "$W"; do
+  printf '\357\273\277' | cat - examples/binkd.cfg | sed 's/$/\r/' \
+    >"$dir/bbs/quendrax.cfg"
+done
+both "configuration with a byte-order mark" logs/binkd.log
+for dir in "$L" "$W"; do
+  iconv -f UTF-8 -t UTF-16 examples/binkd.cfg >"$dir/bbs/quendrax.cfg"
+done
+rm -f "$L"/bbs/quendrax.{asc,ans} "$W"/bbs/quendrax.{asc,ans}
+run_in "$L" "$L" bbs/quendrax logs/binkd.log
+run_wine "$W" "$W" 'bbs\quendrax.exe' logs/binkd.log
+# Windows names the configuration by its full path, Linux as started.
+replace_text "$W" "$(winepath -w "$W")\\" ''
+compare "UTF-16 configuration" "$L" "$W" "$W/bbs" names
 
 step "Windows paths"
 # Lines of a batch file, run by the Windows command interpreter in CWD, as

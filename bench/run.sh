@@ -9,7 +9,8 @@
 #       line mode with bench/binkd-lines.cfg: lines=8, [%k]), after a
 #       warm-up (each log written anew into the page cache), and prints the
 #       medians, MB/s, the ratio to `wc -l`, the peak RSS and the load
-#       average.
+#       average; then the normal log gzipped (gzip -6), timed in three
+#       runs by turns with `gzip -dc` alone, and its peak RSS.
 #   bench/run.sh --sizes 16,256,1024   (or --memory for exactly these)
 #       Prints the peak resident memory for logs of these sizes in MiB.
 #
@@ -20,7 +21,7 @@ set -euo pipefail
 export LC_ALL=C
 
 usage() {
-  sed -n '2,17s/^# \{0,1\}//p' "$0"
+  sed -n '2,18s/^# \{0,1\}//p' "$0"
 }
 
 size=256
@@ -217,4 +218,35 @@ echo "runs, ms: quendrax ${q_n[*]} | wc -l ${w_n[*]} (normal);" \
      "quendrax ${q_d[*]} | wc -l ${w_d[*]} (decades);" \
      "quendrax ${q_b[*]} | wc -l ${w_b[*]} (binkd);" \
      "quendrax ${q_l[*]} (binkd lines=8)" |
+  awk '{ for (i = 1; i <= NF; i++) if ($i ~ /^[0-9]+$/) $i = sprintf("%.1f", $i / 1000); print }'
+
+# The normal log gzipped (gzip -6), as logrotate leaves it, read directly:
+# timed against `gzip -dc` alone, by turns, in three runs, with its peak RSS.
+gz=$normal.gz
+if [[ ! -f $gz ]]; then
+  echo "compressing $normal ..." >&2
+  gzip -6 -c "$normal" >"$gz.part"
+  mv "$gz.part" "$gz"
+fi
+fresh_cache "$gz"
+gz_kb=$(peak_kb ./quendrax "$gz")
+q_z=() g_z=()
+for ((i = 1; i <= 3; i++)); do
+  echo "gzip run $i of 3 ..." >&2
+  q_z+=("$(time_us ./quendrax "$gz")")
+  g_z+=("$(time_us gzip -dc "$gz")")
+done
+qz=$(median "${q_z[@]}") gz_ms=$(median "${g_z[@]}")
+awk -v qz="$qz" -v gzm="$gz_ms" -v kb="$gz_kb" -v mb="$(stat -c %s "$gz")" '
+  function verdict(ok) { return ok ? "ok" : "MISSED" }
+  BEGIN {
+    printf "gzip -6 of the normal log (%.1f MB): quendrax %.1f ms, " \
+           "gzip -dc %.1f ms, peak RSS %.2f MB\n", mb / 1e6, qz / 1000,
+           gzm / 1000, kb * 1024 / 1e6
+    printf "targets: gzip log <= 1.3x gzip -dc       %s (%.2fx)\n",
+           verdict(qz <= 1.3 * gzm), qz / gzm
+    printf "         gzip log peak RSS <= 4 MB      %s\n\n",
+           verdict(kb * 1024 <= 4e6)
+  }'
+echo "gzip runs, ms: quendrax ${q_z[*]} | gzip -dc ${g_z[*]}" |
   awk '{ for (i = 1; i <= NF; i++) if ($i ~ /^[0-9]+$/) $i = sprintf("%.1f", $i / 1000); print }'

@@ -22,7 +22,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# No libgcc, libstdc++ or libwinpthread DLL to ship beside quendrax.exe.
+# No libgcc, libstdc++ or libwinpthread DLL to ship beside quendrax.exe, nor
+# zlib1.dll: libraries found are the static ones (libz.a, not libz.dll.a).
+set(ZLIB_USE_STATIC_LIBS ON)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
 find_program(QUENDRAX_WINE NAMES wine wine64)

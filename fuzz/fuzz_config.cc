@@ -355,6 +355,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   run->out = fuzz::NullOutput();
   const ExitCode code =
       LoadConfig(run->ConfigPath, run->reader, run->tables, run->out);
+  // UTF-16 is refused before any line.
+  if (fuzz::RefusedAsUtf16(
+          std::string_view(reinterpret_cast<const char*>(data), size))) {
+    FUZZ_CHECK(code == ExitCode::ConfigUnreadable,
+               "LoadConfig gave %d on UTF-16", static_cast<int>(code));
+    return 0;
+  }
   FUZZ_CHECK(code == ExitCode::Ok, "LoadConfig gave %d on a readable file",
              static_cast<int>(code));
   CheckTables(run->tables);

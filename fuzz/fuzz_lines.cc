@@ -419,10 +419,16 @@ LogLine HeaderLine(const GeneratorClock& c) {
   return line;
 }
 
-// Junk must never pass for a date header, which only the generator writes.
+// Junk must never pass for a date header, which only the generator writes,
+// nor, as a log's first line, for a byte-order mark or the magic bytes of a
+// compressed file, which the reader takes for what they are.
 std::string Junk(Cursor& in) {
   std::string s = RawBytes(in, in.Next() % 64);
   if (s.size() >= 6 && s.compare(1, 5, "-----") == 0) s[1] = '=';
+  if (!s.empty() && std::string_view("\x1f\xef\xfd\x28\x42").find(s[0]) !=
+                        std::string_view::npos) {
+    s[0] = '#';
+  }
   return s;
 }
 

@@ -623,7 +623,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         "configuration folder gave %d", code);
   }
   if (code == 2) FUZZ_CHECK(obstacle == NoConfigFile, "exit code 2");
-  if (code == 3) FUZZ_CHECK(obstacle == ConfigFolder, "exit code 3");
+  if (code == 3) {
+    FUZZ_CHECK(obstacle == ConfigFolder ||
+                   (fuzz::RefusedAsUtf16(input.config) &&
+                    Contains(output, "Can't read " + cfg +
+                                         ", reason: UTF-16 text, save it as "
+                                         "ANSI or UTF-8!\n")),
+               "exit code 3");
+  }
   if (code == 5) {
     FUZZ_CHECK(obstacle == AllocationLimit &&
                    Contains(output, "Error! Not enough memory!\n"),

@@ -127,16 +127,19 @@ inline bool FileOrLinkAt(const std::string& path) {
   return ::lstat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
-// The lines the reader must deliver for a file of these bytes: carriage
-// returns and Ctrl-Z bytes removed wherever they stand, cut after each line
-// feed, each kept to its first `limit` bytes (127 unless the reader's limit
-// was raised); a last line without a line feed is a line too.
+// The lines the reader must deliver for a file of these bytes: a UTF-8
+// byte-order mark at the start passed over, carriage returns and Ctrl-Z
+// bytes removed wherever they stand, cut after each line feed, each kept to
+// its first `limit` bytes (127 unless the reader's limit was raised); a
+// last line without a line feed is a line too.
 inline std::vector<std::string> ExpectedLinesOf(
     const uint8_t* data, size_t size,
     size_t limit = static_cast<size_t>(MaxLineLength)) {
   std::vector<std::string> lines;
   std::string line;
-  for (size_t i = 0; i < size; ++i) {
+  const bool marked =
+      size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF;
+  for (size_t i = marked ? 3 : 0; i < size; ++i) {
     const char c = static_cast<char>(data[i]);
     if (c == '\r' || c == '\x1a') continue;
     if (line.size() < limit) line.push_back(c);
@@ -147,6 +150,17 @@ inline std::vector<std::string> ExpectedLinesOf(
   }
   if (!line.empty()) lines.push_back(line);
   return lines;
+}
+
+// True for a configuration that the loader refuses as UTF-16 text: FF FE,
+// a byte, 00; or FE FF 00; or a file that ends inside either after its
+// first two bytes.
+inline bool RefusedAsUtf16(std::string_view bytes) {
+  const size_t n = bytes.size();
+  auto at = [&](size_t i) { return static_cast<uint8_t>(bytes[i]); };
+  if (n < 2) return false;
+  return (at(0) == 0xFF && at(1) == 0xFE && (n < 4 || at(3) == 0)) ||
+         (at(0) == 0xFE && at(1) == 0xFF && (n == 2 || at(2) == 0));
 }
 
 // The pattern the matching must choose for `text` while `openEvent` is

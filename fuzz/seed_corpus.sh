@@ -9,7 +9,8 @@
 #
 # Each seed is shaped for its target: a configuration as it is for
 # fuzz_config; a settings byte and a log for fuzz_scan; switches, a
-# configuration and a log, separated by the byte 0x1E, for fuzz_run.
+# configuration and a log, separated by the byte 0x1E, for fuzz_run; six
+# header bytes and a log for fuzz_reader.
 # fuzz_lines reads its input as a program for the log generator described
 # at the top of fuzz/fuzz_lines.cc, not as files: its seeds are a few such
 # programs written out here, one for each way line mode is used.
@@ -20,7 +21,8 @@ out=${1:-fuzz/corpus}
 max_bytes=16384   # larger files teach the fuzzers nothing the small ones don't
 max_run_seeds=40  # log and configuration pairs for fuzz_run
 
-mkdir -p "$out/fuzz_config" "$out/fuzz_scan" "$out/fuzz_run" "$out/fuzz_lines"
+mkdir -p "$out/fuzz_config" "$out/fuzz_scan" "$out/fuzz_run" "$out/fuzz_lines" \
+  "$out/fuzz_reader"
 
 configs=()
 logs=()
@@ -62,6 +64,15 @@ for cfg in "${configs[@]}"; do
       > "$out/fuzz_run/$name"
     count=$((count + 1))
   done
+done
+
+# fuzz_reader: each log after its six header bytes, read plain as a log
+# (kind 1) and gzipped (bit 7, deflate level 6) with an object limit.
+for log in "${logs[@]}"; do
+  { printf '\001\000\000\000\000\000'; cat "$log"; } \
+    > "$out/fuzz_reader/plain-$(seed_name "$log")"
+  { printf '\301\006\003\000\000\000'; cat "$log"; } \
+    > "$out/fuzz_reader/gzip-$(seed_name "$log")"
 done
 
 # The generator programs of fuzz_lines, in octal.

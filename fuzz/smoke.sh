@@ -20,7 +20,7 @@ cd "$(dirname "$0")/.."
 build=${FUZZ_BUILD_DIR:-build-fuzz}
 runs=${FUZZ_RUNS:-20000}
 max_time=${FUZZ_MAX_TIME:-120}
-targets=${FUZZ_TARGETS:-"fuzz_config fuzz_scan fuzz_run fuzz_lines"}
+targets=${FUZZ_TARGETS:-"fuzz_config fuzz_scan fuzz_run fuzz_lines fuzz_reader"}
 werror=${QUENDRAX_WERROR:-OFF}
 jobs=$(nproc 2>/dev/null || echo 2)
 

@@ -57,6 +57,12 @@ inline constexpr const char* UsageText =
     "/wBB-EE - set work time for your BBS from BB to EE hours;\n"
     "/dNN    - calculate statistics only for last NN days (from today).\n";
 
+// `text` as one gzip member, deflated at `level` (0: stored blocks, whose
+// bytes are the text's own, so that a cut at a known place ends the text
+// at a known place), with no name and no time stamp: a 10-byte header, the
+// deflate data, then CRC-32 and length, 4 bytes each.
+std::string GzipOf(const std::string& text, int level = 6);
+
 // The lines of `text`, each with its line feed, as the reader hands them on
 // (the last one without, when the text does not end in one).
 std::vector<std::string> LinesOf(const std::string& text);

@@ -327,6 +327,7 @@ ExitCode LoadConfig(const std::string& path, LineReader& reader,
     return ExitCode::ConfigUnreadable;
   }
   StartInput(reader, file, /*showProgress=*/false, out);
+  SetInputKind(reader, InputKind::Configuration);  // UTF-16 refused
   ExitCode result = ExitCode::Ok;
   while (const char* line = ReadLine(reader)) {
     ConfigStep step = HandleConfigLine(tables, out, line);
@@ -336,11 +337,11 @@ ExitCode LoadConfig(const std::string& path, LineReader& reader,
       break;
     }
   }
-  const int readError = EndInput(reader);
+  EndInput(reader);
   CloseInput(file);
-  if (result == ExitCode::Ok && readError != 0) {
-    std::fprintf(out, "Can't read %s, reason: %s!\n", path.c_str(),
-                 ErrorText(readError));
+  const char* reason = InputFault(reader);
+  if (result == ExitCode::Ok && reason != nullptr) {
+    std::fprintf(out, "Can't read %s, reason: %s!\n", path.c_str(), reason);
     result = ExitCode::ConfigUnreadable;
   }
   if (result == ExitCode::Ok) CombineColors(tables.colors);

@@ -25,7 +25,8 @@ namespace quendrax {
 // - Ok: the tables are ready and the colours combined (CombineColors);
 // - NoConfig: nothing exists at the path ("Can't find %s!");
 // - ConfigUnreadable: it exists but cannot be opened or read ("Can't open
-//   %s, reason: %s!" or "Can't read %s, reason: %s!");
+//   %s, reason: %s!" or "Can't read %s, reason: %s!", the reason "UTF-16
+//   text, save it as ANSI or UTF-8" for a file in UTF-16);
 // - OutOfMemory: an event's counters could not be allocated.
 // On any code but Ok the tables are not to be used.
 ExitCode LoadConfig(const std::string& path, LineReader& reader,

@@ -183,6 +183,8 @@ void PrintTraceLine(const Run& run, const char* name, uint64_t lineNumber,
   const RunSettings& settings = run.settings;
   const bool progress = !settings.Quiet && !settings.Trace;
   StartInput(run.reader, file, progress, run.out);
+  // Only a log is inflated when gzip, or refused when otherwise compressed.
+  SetInputKind(run.reader, InputKind::Log);
   // A match= line may read anywhere in a line, and the lines it is written
   // for run longer than 127 characters: mgetty's fax audit line ends in its
   // call's length at character 129 (147 in syslog). With match= lines, a
@@ -229,12 +231,13 @@ void PrintTraceLine(const Run& run, const char* name, uint64_t lineNumber,
   } else {
     CloseInterval(account, run.scan.LastStamp);
   }
-  const int readError = EndInput(run.reader);
+  EndInput(run.reader);
   CloseInput(file);
   if (progress) std::fprintf(run.out, "\b\b\b\b100%%\n");
-  if (readError != 0) {
-    std::fprintf(run.out, "Can't read %s, reason: %s\n", name,
-                 ErrorText(readError));
+  // A failed read, or a fault of the bytes (a damaged gzip file, another
+  // compression).
+  if (const char* reason = InputFault(run.reader)) {
+    std::fprintf(run.out, "Can't read %s, reason: %s\n", name, reason);
   }
 }
 

@@ -1,22 +1,27 @@
 // The buffered line reader through which every text file is read: blocks of
 // 4096 bytes, carriage returns and Ctrl-Z removed, lines of at most 127
-// characters (or, where the caller asks for it, 255), and, for logs, a
-// progress percentage on the console after every block. Callers use only
+// characters (or, where the caller asks for it, 255), a UTF-8 byte-order
+// mark skipped, and, for logs, a progress percentage on the console after
+// every block, and gzip files inflated as they are read. Callers use only
 // the operations below; the fields of LineReader are the reader's own, but
 // for the two that tests set (`unit` and `readsBeforeFailure`).
 //
 //   StartInput(reader, file, /*showProgress=*/true, stdout);
+//   SetInputKind(reader, InputKind::Log);      // gzip inflated, xz refused
 //   SetLineLimit(reader, MaxLongLineLength);  // only for the longer lines
 //   ForEachLine(reader, [&](const char* line) { Handle(line); });
-//   const int error = EndInput(reader);  // then close the file
+//   EndInput(reader);  // then close the file
+//   if (const char* reason = InputFault(reader)) Report(reason);
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 
 #include "input/block_scan.h"
+#include "input/gzip_input.h"
 #include "platform/file.h"
 
 namespace quendrax {
@@ -25,6 +30,9 @@ namespace quendrax {
 // limit, up to MaxLongLineLength (see SetLineLimit).
 inline constexpr int32_t MaxLineLength = 127;
 inline constexpr int32_t MaxLongLineLength = 255;
+// Bytes kept of a line whose first byte other than a blank or tab is '{' (a
+// JSON object), in a run that asks (see SetObjectLineLimit).
+inline constexpr int32_t MaxObjectLineLength = 65536;
 // Spare bytes after LineBuffer's 256 (and after a line's zero wherever it
 // lies), so that the matcher can compare the rest of a fragment from any
 // place of a line in four whole 8-byte words.
@@ -35,6 +43,14 @@ inline constexpr int32_t LargeReadSize = 16 * BlockSize;
 // Bytes after the read buffer: a line's terminator, its spare bytes, and the
 // whole 64-byte words that the block scan loads past a block's end.
 inline constexpr int32_t ReadPadding = 64;
+
+// What the reader makes of a file's first bytes, beyond a UTF-8 byte-order
+// mark (EF BB BF), which it skips in every kind.
+enum class InputKind : uint8_t {
+  Text,           // as StartInput sets it: every other byte is text
+  Log,            // gzip (1f 8b) inflated; xz, zstd and bzip2 refused
+  Configuration,  // UTF-16 refused
+};
 
 // Where the next line begins: what NextLine's common case reads and moves.
 // A line in place ends where the next one begins, and its terminating zero
@@ -69,11 +85,36 @@ struct LineReader {
   LineEnds lineEnds{};
   bool endReached = false;           // the input has reported its end
   int readError = 0;                 // errno of a failed read; 0 for none
+  const char* fault = nullptr;       // a fault of the bytes that ended it
+  InputKind kind = InputKind::Text;  // what its first bytes may be
+  bool atStart = true;               // the file's first read is due
+  bool textStart = true;             // the first read of text is due
+  // The inflater, allocated for the first gzip file and kept; while
+  // `inflating`, reads of text come from it, and the percentage follows
+  // the bytes of the file it has taken: `progressDone` of them are shown.
+  GzipInputPtr gzip;
+  bool inflating = false;
+  int64_t progressDone = 0;
   bool ShowProgress = false;         // print the percentage after each block
   std::FILE* progressOut = nullptr;  // where the percentage goes
   bool flushProgress = false;        // flush it (only on a terminal)
   // Characters kept of a line: MaxLineLength..MaxLongLineLength.
   int32_t lineLimit = MaxLineLength;
+  // Bytes kept of an object line before its line feed; 0 when object lines
+  // are lines like any other.
+  int32_t objectLimit = 0;
+  // Where object lines are put together, and ReadLine's copy of one that
+  // does not fit LineBuffer: objectCapacity bytes, allocated by
+  // SetObjectLineLimit only, and kept for the next file.
+  std::unique_ptr<char[]> objectBuffer;
+  int32_t objectCapacity = 0;
+  // The line handed out last lost bytes past its limit. While set, the
+  // cursor's `end` points at `cutStop`, a 0 that sends the next request to
+  // the slow path whatever it is; `resumeEnd` holds the true entry, which
+  // the slow path puts back. So the inline path never has to clear it.
+  bool lastCut = false;
+  const uint16_t* resumeEnd = nullptr;
+  uint16_t cutStop = 0;
   // Test seam: the block scan's unit, the processor's best as StartInput
   // sets it; a test may choose another after StartInput.
   VectorUnit unit = VectorUnit::Scalar;
@@ -87,6 +128,7 @@ struct LineReader {
 };
 
 // Attaches `file`; the first request reads a block. Reads and prints nothing.
+// The file's kind is InputKind::Text (see SetInputKind).
 // The line limit is MaxLineLength again, whatever it was for the last file.
 // With `showProgress`, every 4096-byte block of the file that keeps a byte
 // once its CRs and Ctrl-Z are gone prints, when it is read, three
@@ -104,10 +146,56 @@ void StartInput(LineReader& reader, InputFile& file, bool showProgress,
 // block is still handed out in place.
 void SetLineLimit(LineReader& reader, int32_t limit);
 
+// Sets what the file's first bytes may be; called after StartInput, before
+// the first request. At its first read the reader looks at them (reading on
+// a little where a pipe gave fewer than tell them apart):
+// - EF BB BF, a UTF-8 byte-order mark, is skipped in every kind: it is no
+//   part of the first line, and its bytes count for the percentage;
+// - in a Log, 1f 8b starts gzip data: the file is inflated as it is read,
+//   member after member, the mark then looked for at the start of the
+//   text; the percentage is printed, exactly as for a plain file of the
+//   file's length, after each 4096 bytes of the file the inflater has
+//   taken and after its last bytes (none for bytes it never took, after a
+//   fault), and never per block of text. A fault
+//   of the data ends the text where it lies (a line cut short is a last
+//   line without a line feed), and InputFault names it;
+// - in a Log, the magic bytes of xz (FD 37 7A 58 5A 00), zstd (28 B5 2F FD)
+//   and bzip2 ("BZh", a digit 1 to 9, 31 41 59 26 53 59) end it at once,
+//   with InputFault "compressed with xz" (zstd, bzip2);
+// - in a Configuration, UTF-16 (FF FE, a byte, 00; or FE FF 00; or a file
+//   that ends inside those after their first two bytes, such as FF FE
+//   alone, an empty UTF-16 file) ends
+//   it at once, with InputFault "UTF-16 text, save it as ANSI or UTF-8".
+void SetInputKind(LineReader& reader, InputKind kind);
+
+// From the next request on, a line whose first byte other than a blank or
+// tab is '{' keeps up to `limit` bytes before its line feed (0: off, as
+// StartInput sets it; else MaxLongLineLength <= limit <=
+// MaxObjectLineLength), and its line feed when it fits; every other line
+// keeps the line limit. A longer object line is cut to `limit` bytes and
+// its rest, its line feed included, is read and dropped. The first call
+// with a limit allocates the buffer in which such lines are put together
+// (limit + 2 + LineSlack bytes), which later files reuse. Lines of at most
+// 127 characters, and every line of a run that never calls this, are read
+// as fast as without it.
+void SetObjectLineLimit(LineReader& reader, int32_t limit);
+
+// True when the line handed out last (by NextLine, ForEachLine, where `use`
+// may ask it, or ReadLine) was longer than the limit that applied to it and
+// lost its rest: for an ordinary line, whose limit counts its line feed,
+// also one that lost no more than its line feed. False after the end.
+bool LastLineCut(const LineReader& reader);
+
 // Detaches the input (the caller closes the file). Returns the errno of the
 // block read that failed and so ended the input, or 0 when it ended at its
 // end (or was never read to the end).
 int EndInput(LineReader& reader);
+
+// Why the last input ended before its end, as the reason of a "Can't read"
+// message: the system's words for a failed read, a fault of its bytes (see
+// SetInputKind), or nullptr when it ended at its end. Valid after EndInput
+// too, until the next StartInput.
+const char* InputFault(const LineReader& reader);
 
 // Makes what was printed to the progress stream visible at once, when that
 // stream is a terminal; writes nothing otherwise.
@@ -118,7 +206,8 @@ void FlushProgress(LineReader& reader);
 // is cut loses the rest, its line feed included, which is read and dropped:
 // so a line of exactly the limit's characters and its line feed is handed
 // out without the line feed. A last line without a line feed is a line too.
-// It lies in LineBuffer or, when it lies wholly inside one block, in the
+// It lies in LineBuffer (an object line, see SetObjectLineLimit, in the
+// reader's object buffer) or, when it lies wholly inside one block, in the
 // block itself; either way at least LineSlack readable bytes follow its
 // terminating zero, whatever they hold. It stays valid until the next call
 // on the reader, and must not be written to. nullptr when the input has no
@@ -128,7 +217,8 @@ inline const char* NextLine(LineReader& reader);
 
 // Hands every line that is left, as NextLine gives them, to `use` in order
 // (called as use(line) with a const char*), up to the end of the input. A
-// line stays valid while `use` runs, and `use` makes no call on the reader.
+// line stays valid while `use` runs, and `use` makes no call on the reader
+// but LastLineCut.
 // The loop over a log's lines: it holds the reader's cursor in a local, so
 // that the compiler keeps it in registers across `use` (a lambda, compiled
 // into the loop) instead of loading and storing the reader's fields once
@@ -136,9 +226,10 @@ inline const char* NextLine(LineReader& reader);
 template <typename Use>
 inline void ForEachLine(LineReader& reader, Use&& use);
 
-// The next line as NextLine gives it, but always in LineBuffer: copied
-// there when it lay in the block, with the same spare bytes after it.
-// nullptr as NextLine.
+// The next line as NextLine gives it, but always in a buffer of the
+// reader's own: LineBuffer, or for an object line of more than
+// MaxLongLineLength bytes the object buffer; copied there when it lay in the
+// block, with the same spare bytes after it. nullptr as NextLine.
 const char* ReadLine(LineReader& reader);
 
 // ForEachLine's step: NextLine with the reader's cursor in `cursor`, the
@@ -155,7 +246,8 @@ const char* NextLineSlow(LineReader& reader);
 // place in a few instructions, inline in the caller's loop, as it is taken
 // once per line of every log. Everything else (a cut line, a line across
 // blocks, the block's or the input's end, where the list's closing 0 makes
-// the length test fail) goes to NextLineSlow, and so does a line of 128
+// the length test fail, the line after a cut one, where `cutStop` does)
+// goes to NextLineSlow, and so does a line of 128
 // characters or more (its line feed counted) under a longer limit: the
 // bound here stays the constant 127, which every limit allows, so that the
 // test costs no load of the limit.

@@ -63,6 +63,7 @@ struct Reading {
   std::string progress;            // what was printed for the percentage
   bool endIsFinal = false;         // after the end: no line, again and again
   int readError = 0;               // what EndInput gave
+  std::string fault;               // what InputFault gave; "" for nullptr
 };
 
 std::string ReadBack(std::FILE* stream) {
@@ -76,12 +77,15 @@ std::string ReadBack(std::FILE* stream) {
 
 // Reads `file`, already open, to its end; the first `readsBeforeFailure`
 // block reads succeed and the next one fails (-1: none fails).
+// The file is read as `kind` says.
 Reading ReadOpened(InputFile& file, bool showProgress,
-                   int32_t readsBeforeFailure) {
+                   int32_t readsBeforeFailure,
+                   InputKind kind = InputKind::Text) {
   Reading result;
   std::FILE* progress = test::TempStream();
   auto reader = std::make_unique<LineReader>();
   StartInput(*reader, file, showProgress, progress);
+  SetInputKind(*reader, kind);
   reader->readsBeforeFailure = readsBeforeFailure;
   // Bounded, so that a reader that never ends fails instead of hanging.
   for (int n = 0; n < 1000000; ++n) {
@@ -96,20 +100,25 @@ Reading ReadOpened(InputFile& file, bool showProgress,
   }
   result.endIsFinal = settled;
   result.readError = EndInput(*reader);
+  const char* fault = InputFault(*reader);
+  result.fault = fault != nullptr ? fault : "";
   result.progress = ReadBack(progress);
   std::fclose(progress);
   return result;
 }
 
+// With `noLength`, the file reads as a pipe does, of length 0.
 Reading ReadContent(const std::string& content, bool showProgress,
-                    int32_t readsBeforeFailure = -1) {
+                    int32_t readsBeforeFailure = -1,
+                    InputKind kind = InputKind::Text, bool noLength = false) {
   test::TempDir dir;
   InputFile file;
   if (!OpenForReading(dir.Write("input.txt", content), file)) {
     ADD_FAILURE() << "cannot open the input";
     return {};
   }
-  Reading result = ReadOpened(file, showProgress, readsBeforeFailure);
+  if (noLength) file.length = 0;
+  Reading result = ReadOpened(file, showProgress, readsBeforeFailure, kind);
   CloseInput(file);
   return result;
 }
@@ -488,6 +497,194 @@ TEST_P(LineReaderByUnit, KeepsLinesUpToTheLimitSet) {
   }
 }
 
+// A line as handed out, and whether the reader said it was cut.
+struct Handed {
+  std::string text;
+  bool cut = false;
+  bool operator==(const Handed&) const = default;
+};
+
+void PrintTo(const Handed& h, std::ostream* out) {
+  *out << h.text.size() << " bytes \"" << h.text.substr(0, 12)
+       << (h.text.size() > 12 ? "...\"" : "\"") << (h.cut ? ", cut" : "");
+}
+
+// The lines of `content` read with the scan of `unit`, the object limit
+// `objectLimit` (0: none set) and the line limit `lineLimit`, by
+// ForEachLine or by ReadLine, with what LastLineCut said after each. The
+// LineSlack bytes after every line's zero are read, so that a sanitizer
+// sees a line whose spare bytes are missing.
+std::vector<Handed> ReadObjects(const std::string& content, VectorUnit unit,
+                                int32_t objectLimit, int32_t lineLimit,
+                                bool forEach) {
+  test::TempDir dir;
+  InputFile file;
+  if (!OpenForReading(dir.Write("objects.log", content), file)) {
+    ADD_FAILURE() << "cannot open the input";
+    return {};
+  }
+  auto reader = std::make_unique<LineReader>();
+  StartInput(*reader, file, false, stdout);
+  reader->unit = unit;
+  if (lineLimit != MaxLineLength) SetLineLimit(*reader, lineLimit);
+  if (objectLimit != 0) SetObjectLineLimit(*reader, objectLimit);
+  std::vector<Handed> lines;
+  volatile char spare = 0;
+  auto take = [&](const char* line) {
+    const size_t size = std::strlen(line);
+    for (int32_t i = 1; i <= LineSlack; ++i)
+      spare = line[size + static_cast<size_t>(i)];
+    lines.push_back({line, LastLineCut(*reader)});
+  };
+  if (forEach) {
+    ForEachLine(*reader, take);
+  } else {
+    while (const char* line = ReadLine(*reader)) {
+      EXPECT_TRUE(line == reader->LineBuffer.data() ||
+                  line == reader->objectBuffer.get())
+          << "ReadLine handed out a line in the block";
+      take(line);
+    }
+  }
+  EXPECT_EQ(NextLine(*reader), nullptr);
+  EXPECT_FALSE(LastLineCut(*reader));
+  EXPECT_EQ(EndInput(*reader), 0);
+  CloseInput(file);
+  return lines;
+}
+
+TEST_P(LineReaderByUnit, KeepsObjectLinesUpToTheObjectLimit) {
+  // A line of `length` bytes that opens with `lead` (then letters that
+  // differ from their neighbours), with a line feed and "z\n" after it or
+  // at the end of the input. An object line keeps up to 65,536 bytes and
+  // its line feed when those fit; one line longer keeps 65,536 and is cut.
+  // Every other line keeps the line limit, its line feed counted; with no
+  // object limit set, a '{' makes no difference.
+  struct Case {
+    const char* lead;
+    int length;
+    int32_t objectLimit;
+    int32_t lineLimit;
+    int kept;        // bytes kept before the line feed
+    bool keepsFeed;  // when one follows
+  };
+  constexpr int32_t Max = MaxObjectLineLength;
+  constexpr int32_t Long = MaxLongLineLength;
+  const Case cases[] = {
+      {"{", 127, Max, MaxLineLength, 127, true},
+      {"{", 128, Max, MaxLineLength, 128, true},
+      {"{", 255, Max, MaxLineLength, 255, true},
+      {"{", 256, Max, MaxLineLength, 256, true},
+      {"{", 65535, Max, MaxLineLength, 65535, true},
+      {"{", 65536, Max, MaxLineLength, 65536, true},
+      {"{", 65537, Max, MaxLineLength, 65536, false},
+      {"{", 100000, Max, MaxLineLength, 65536, false},
+      {" \t {", 300, Max, MaxLineLength, 300, true},
+      {"\t{", 65537, Max, Long, 65536, false},
+      // A lower object limit.
+      {"{", 300, 300, MaxLineLength, 300, true},
+      {"{", 301, 300, MaxLineLength, 300, false},
+      // Not objects: another byte first, or a blank line.
+      {"x{", 300, Max, MaxLineLength, 127, false},
+      {"x{", 126, Max, MaxLineLength, 126, true},
+      {"x{", 300, Max, Long, 255, false},
+      {"x{", 254, Max, Long, 254, true},
+      {"x{", 255, Max, Long, 255, false},
+      {"}{", 65536, Max, MaxLineLength, 127, false},
+      {"  \t", 300, Max, MaxLineLength, 127, false},
+      // No object limit: a '{' line is a line like any other.
+      {"{", 300, 0, MaxLineLength, 127, false},
+      {"{", 300, 0, Long, 255, false},
+      {"{", 127, 0, Long, 127, true},
+  };
+  // Where the line begins: after a short line; so that a 4096-byte block
+  // ends a few bytes in; so that a 64 KiB read does; so that its line feed
+  // opens a block; so that it opens a read.
+  auto roundUp = [](int n, int to) { return (n + to - 1) / to * to; };
+  struct Place {
+    const char* name;
+    int (*start)(int length, decltype(roundUp) up);
+  };
+  const Place places[] = {
+      {"in a block", [](int, decltype(roundUp)) { return 2; }},
+      {"across blocks", [](int, decltype(roundUp)) { return BlockSize - 7; }},
+      {"across reads",
+       [](int, decltype(roundUp)) { return LargeReadSize - 7; }},
+      {"line feed opens a block",
+       [](int length, decltype(roundUp) up) {
+         return up(length + 3, BlockSize) - length;
+       }},
+      {"line feed opens a read",
+       [](int length, decltype(roundUp) up) {
+         return up(length + 3, LargeReadSize) - length;
+       }},
+  };
+  for (const Case& c : cases) {
+    std::string line = c.lead;
+    for (int i = static_cast<int>(line.size()); i < c.length; ++i) {
+      line += static_cast<char>('a' + i % 26);
+    }
+    for (const Place& place : places) {
+      const int start = place.start(c.length, roundUp);
+      std::string before = start % 2 == 1 ? "\n" : "";
+      std::vector<Handed> expectedBefore;
+      if (start % 2 == 1) expectedBefore.push_back({"\n", false});
+      for (int i = 0; i < start / 2; ++i) {
+        before += "a\n";
+        expectedBefore.push_back({"a\n", false});
+      }
+      for (const bool feed : {true, false}) {
+        const std::string content = before + line + (feed ? "\nz\n" : "");
+        std::vector<Handed> expected = expectedBefore;
+        const std::string kept = line.substr(0, static_cast<size_t>(c.kept));
+        const bool keepsFeed = feed && c.keepsFeed;
+        expected.push_back({kept + (keepsFeed ? "\n" : ""),
+                            c.kept < c.length || (feed && !keepsFeed)});
+        if (feed) expected.push_back({"z\n", false});
+        for (const bool forEach : {true, false}) {
+          EXPECT_EQ(ReadObjects(content, GetParam(), c.objectLimit, c.lineLimit,
+                                forEach),
+                    expected)
+              << "\"" << c.lead << "\", " << c.length << " bytes"
+              << (feed ? " and a line feed" : "") << ", object limit "
+              << c.objectLimit << ", line limit " << c.lineLimit << ", "
+              << place.name << ", by "
+              << (forEach ? "ForEachLine" : "ReadLine");
+        }
+      }
+    }
+  }
+}
+
+TEST_P(LineReaderByUnit, ObjectRunsReadOtherLinesAsBefore) {
+  // The mixed file of the other tests, objects among its lines: with an
+  // object limit every line that is no object reads as without one, and
+  // LastLineCut names exactly the lines that lost bytes.
+  std::string content;
+  std::vector<Handed> expected;
+  for (int i = 0; content.size() < 3 * LargeReadSize + 1000; ++i) {
+    const int length = i * 37 % 400;
+    std::string line = (i % 4 == 0 ? std::string("{") : std::string()) +
+                       Repeat(length, static_cast<char>('a' + i % 26));
+    if (i % 11 == 5 && line.size() > 4) line[line.size() / 2] = '\x1a';
+    content += line + (i % 3 == 0 ? "\r\n" : "\n");
+    line.erase(std::remove(line.begin(), line.end(), '\x1a'), line.end());
+    if (i % 4 == 0) {
+      expected.push_back({line + "\n", false});
+    } else if (line.size() + 1 <= size_t{MaxLineLength}) {
+      expected.push_back({line + "\n", false});
+    } else {
+      expected.push_back({line.substr(0, MaxLineLength), true});
+    }
+  }
+  for (const bool forEach : {true, false}) {
+    EXPECT_EQ(ReadObjects(content, GetParam(), MaxObjectLineLength,
+                          MaxLineLength, forEach),
+              expected)
+        << (forEach ? "ForEachLine" : "ReadLine");
+  }
+}
+
 TEST(LineReader, ALineInPlaceGivesBackTheByteUnderItsEnd) {
   // "ab\n" is handed out in the block, ended by a zero over the 'c'; the
   // next request must see the 'c' again, whichever operation makes it.
@@ -860,6 +1057,330 @@ TEST(LineReader, StartInputForgetsThePreviousFile) {
   EXPECT_STREQ(ReadLine(*reader), Repeat(127, 'w').c_str());
   EXPECT_STREQ(ReadLine(*reader), "end\n");
   CloseInput(fifth);
+
+  // Nor does an object limit: a configuration read after a log of JSON
+  // lines keeps 127 characters of a '{' line.
+  const std::string object = dir.Write("object", "{" + Repeat(199, 'o') + "\n");
+  InputFile sixth;
+  ASSERT_TRUE(OpenForReading(object, sixth));
+  StartInput(*reader, sixth, false, stdout);
+  SetObjectLineLimit(*reader, MaxObjectLineLength);
+  EXPECT_STREQ(ReadLine(*reader), ("{" + Repeat(199, 'o') + "\n").c_str());
+  CloseInput(sixth);
+  InputFile seventh;
+  ASSERT_TRUE(OpenForReading(object, seventh));
+  StartInput(*reader, seventh, false, stdout);
+  EXPECT_STREQ(ReadLine(*reader), ("{" + Repeat(126, 'o')).c_str());
+  EXPECT_TRUE(LastLineCut(*reader));
+  EXPECT_EQ(ReadLine(*reader), nullptr);
+  EXPECT_FALSE(LastLineCut(*reader));
+  CloseInput(seventh);
+}
+
+// Lines of letters that change at random, so that deflate finds little to
+// shorten: the compressed file runs over several reads.
+std::string RandomLines(size_t size, uint32_t seed) {
+  std::string text;
+  uint32_t state = seed;
+  while (text.size() < size) {
+    state = state * 1103515245u + 12345u;
+    const size_t length = (state >> 16) % 150;
+    for (size_t i = 0; i < length; ++i) {
+      state = state * 1103515245u + 12345u;
+      text += static_cast<char>('a' + (state >> 16) % 26);
+    }
+    text += (state & 0x100) != 0 ? "\r\n" : "\n";
+  }
+  return text;
+}
+
+// `bytes` with the byte at `at` (counted from the end when negative) set to
+// `value`.
+std::string WithByte(std::string bytes, int at, char value) {
+  const size_t place = at >= 0 ? static_cast<size_t>(at)
+                               : bytes.size() - static_cast<size_t>(-at);
+  bytes[place] = value;
+  return bytes;
+}
+
+std::string Cut(const std::string& bytes, int dropped) {
+  return bytes.substr(0, bytes.size() - static_cast<size_t>(dropped));
+}
+
+TEST(LineReader, InflatesAGzipLogMemberAfterMember) {
+  const std::string text = "one\r\ntwo\n" + Repeat(300, 'x') + "\nlast";
+  const std::vector<std::string> lines = {"one\n", "two\n", Repeat(127, 'x'),
+                                          "last"};
+  const std::string gzip = test::GzipOf(text);
+  // Stored blocks: after the 10-byte header, 5 bytes of block header, then
+  // the text's own bytes, so that a cut after 10 + 5 + 7 keeps "abc\ndef".
+  const std::string stored = test::GzipOf("abc\ndefgh\n", 0);
+  const std::string storedB = test::GzipOf("b\n", 0);
+  struct Case {
+    const char* name;
+    std::string file;
+    std::vector<std::string> lines;
+    std::string fault;
+  };
+  const Case cases[] = {
+      {"one member", gzip, lines, ""},
+      {"stored", test::GzipOf(text, 0), lines, ""},
+      {"level 9", test::GzipOf(text, 9), lines, ""},
+      // A member's end is no line's end.
+      {"three members",
+       test::GzipOf("a\nb") + test::GzipOf("c\n") + test::GzipOf(""),
+       {"a\n", "bc\n"},
+       ""},
+      {"no text", test::GzipOf(""), {}, ""},
+      {"a mark at the start of the text",
+       test::GzipOf("\xef\xbb\xbf"
+                    "a\n"),
+       {"a\n"},
+       ""},
+      {"a mark at the start of a later member",
+       test::GzipOf("a\n") + test::GzipOf("\xef\xbb\xbf"
+                                          "b\n"),
+       {"a\n",
+        "\xef\xbb\xbf"
+        "b\n"},
+       ""},
+      // Faults: the text up to them is read.
+      {"bytes after the member", gzip + "junk\n", lines,
+       "trailing bytes that are not gzip data"},
+      {"zeros after the member", gzip + std::string(4, '\0'), lines,
+       "trailing bytes that are not gzip data"},
+      {"CRC damaged",
+       WithByte(gzip, -8, static_cast<char>(~gzip[gzip.size() - 8])), lines,
+       "CRC error"},
+      {"length damaged", WithByte(gzip, -1, '\x7f'), lines, "length error"},
+      // The first block's type bits set to 3, which no block has.
+      {"invalid block type",
+       WithByte(gzip, 10, static_cast<char>(gzip[10] | 0x06)),
+       {},
+       "invalid compressed data"},
+      {"unknown method",
+       WithByte(gzip, 2, '\x09'),
+       {},
+       "invalid compressed data"},
+      {"cut in the trailer", Cut(gzip, 3), lines, "unexpected end of file"},
+      {"cut in the text",
+       stored.substr(0, 10 + 5 + 7),
+       {"abc\n", "def"},
+       "unexpected end of file"},
+      {"the magic alone", "\x1f\x8b", {}, "unexpected end of file"},
+      {"a later member cut short",
+       test::GzipOf("a\n", 0) + storedB.substr(0, 10 + 5 + 1),
+       {"a\n", "b"},
+       "unexpected end of file"},
+      {"not gzip after the magic",
+       "\x1f\x8b"
+       "abc\n",
+       {},
+       "invalid compressed data"},
+  };
+  for (const Case& c : cases) {
+    for (const bool noLength : {false, true}) {
+      const Reading r =
+          ReadContent(c.file, false, -1, InputKind::Log, noLength);
+      EXPECT_EQ(r.lines, c.lines) << c.name << (noLength ? ", as a pipe" : "");
+      EXPECT_EQ(r.fault, c.fault) << c.name << (noLength ? ", as a pipe" : "");
+      EXPECT_EQ(r.readError, 0) << c.name;
+      EXPECT_TRUE(r.endIsFinal) << c.name;
+    }
+  }
+  // Only a log is inflated: in any other kind the bytes are text.
+  const Reading config = ReadContent(
+      "\x1f\x8b"
+      "abc\n",
+      false, -1, InputKind::Configuration);
+  EXPECT_EQ(config.lines, std::vector<std::string>{"\x1f\x8b"
+                                                   "abc\n"});
+  EXPECT_EQ(config.fault, "");
+}
+
+TEST(LineReader, TheGzipPercentageFollowsTheBytesOfTheFile) {
+  // After each 4096 bytes of the file that the inflater takes, and after
+  // its last ones, the share of the file's length: exactly the percentages
+  // of a plain file of that length, however much text each block gives.
+  struct Case {
+    const char* name;
+    std::string text;
+    int level;
+  };
+  const Case cases[] = {
+      {"stored, 3 blocks and a bit", RandomLines(3 * BlockSize + 100, 1), 0},
+      // 1 MiB of text in a few blocks of the file.
+      {"a megabyte that packs small", Repeat(1 << 14, Repeat(63, 'p') + "\n"),
+       6},
+      {"over several reads", RandomLines(6 * LargeReadSize, 2), 6},
+  };
+  for (const Case& c : cases) {
+    const std::string gzip = test::GzipOf(c.text, c.level);
+    const Reading r = ReadContent(gzip, true, -1, InputKind::Log);
+    EXPECT_EQ(r.lines, ExpectedLines(c.text)) << c.name;
+    EXPECT_EQ(r.progress, ExpectedProgress(gzip.size())) << c.name;
+    EXPECT_EQ(r.fault, "") << c.name;
+    // As a pipe: 00 for each of them.
+    const Reading pipe = ReadContent(gzip, true, -1, InputKind::Log, true);
+    EXPECT_EQ(pipe.lines, ExpectedLines(c.text)) << c.name;
+    EXPECT_EQ(
+        pipe.progress,
+        Repeat(static_cast<int>((gzip.size() + BlockSize - 1) / BlockSize),
+               "\b\b\b00%"))
+        << c.name;
+  }
+}
+
+TEST(LineReader, FirstBytesOfEachKind) {
+  // A UTF-8 byte-order mark is skipped once, at the start, in every kind; a
+  // log refuses other compressions, a configuration UTF-16.
+  const std::string mark = "\xef\xbb\xbf";
+  const std::string utf16 = "UTF-16 text, save it as ANSI or UTF-8";
+  const std::string x126 = Repeat(126, 'x');
+  const std::string x127 = Repeat(127, 'x');
+  struct Case {
+    const char* name;
+    InputKind kind;
+    std::string content;
+    std::vector<std::string> lines;
+    std::string fault;
+  };
+  const Case cases[] = {
+      // The mark is not part of the first line, nor of its 127.
+      {"a mark, 126 characters",
+       InputKind::Text,
+       mark + x126 + "\nz\n",
+       {x126 + "\n", "z\n"},
+       ""},
+      {"a mark, 127 characters",
+       InputKind::Log,
+       mark + x127 + "\nz\n",
+       {x127, "z\n"},
+       ""},
+      {"a mark in a configuration",
+       InputKind::Configuration,
+       mark + "* 0E Call CONNECT\r\n",
+       {"* 0E Call CONNECT\n"},
+       ""},
+      {"a mark alone", InputKind::Log, mark, {}, ""},
+      {"a mark and CR LF", InputKind::Configuration, mark + "\r\n", {"\n"}, ""},
+      {"two marks", InputKind::Log, mark + mark + "a\n", {mark + "a\n"}, ""},
+      {"a mark in the middle",
+       InputKind::Configuration,
+       "a\n" + mark + "b\n",
+       {"a\n", mark + "b\n"},
+       ""},
+      {"a mark after a CR",
+       InputKind::Log,
+       "\r" + mark + "a\n",
+       {mark + "a\n"},
+       ""},
+      {"half a mark", InputKind::Log, "\xef\xbb", {"\xef\xbb"}, ""},
+      // UTF-16 configurations, little and big endian.
+      {"FF FE 41 00",
+       InputKind::Configuration,
+       std::string("\xff\xfe"
+                   "A\0\n\0",
+                   6),
+       {},
+       utf16},
+      {"FE FF 00 41",
+       InputKind::Configuration,
+       std::string("\xfe\xff\0"
+                   "A",
+                   4),
+       {},
+       utf16},
+      // What Notepad saves for an empty UTF-16 file, and files that end
+      // before the pattern does, are UTF-16 too.
+      {"FF FE alone", InputKind::Configuration, "\xff\xfe", {}, utf16},
+      {"FF FE 41",
+       InputKind::Configuration,
+       "\xff\xfe"
+       "A",
+       {},
+       utf16},
+      {"FE FF alone", InputKind::Configuration, "\xfe\xff", {}, utf16},
+      {"FF alone", InputKind::Configuration, "\xff", {"\xff"}, ""},
+      {"FE alone", InputKind::Configuration, "\xfe", {"\xfe"}, ""},
+      {"FF FE 41 42",
+       InputKind::Configuration,
+       "\xff\xfe"
+       "AB\n",
+       {"\xff\xfe"
+        "AB\n"},
+       ""},
+      {"UTF-16 as a log",
+       InputKind::Log,
+       "\xff\xfe"
+       "A",
+       {"\xff\xfe"
+        "A"},
+       ""},
+      // Other compressions in a log.
+      {"xz",
+       InputKind::Log,
+       std::string("\xfd"
+                   "7zXZ\0\0\x04\n",
+                   9),
+       {},
+       "compressed with xz"},
+      {"zstd",
+       InputKind::Log,
+       "\x28\xb5\x2f\xfd\x24\x05\n",
+       {},
+       "compressed with zstd"},
+      {"bzip2",
+       InputKind::Log,
+       "BZh91AY&SY\x9d\n",
+       {},
+       "compressed with bzip2"},
+      {"bzip2, block size 1",
+       InputKind::Log,
+       "BZh11AY&SY",
+       {},
+       "compressed with bzip2"},
+      {"BZh0 is text", InputKind::Log, "BZh01AY&SY\n", {"BZh01AY&SY\n"}, ""},
+      {"half the xz magic",
+       InputKind::Log,
+       "\xfd"
+       "7zXZ",
+       {"\xfd"
+        "7zXZ"},
+       ""},
+      {"xz in a configuration",
+       InputKind::Configuration,
+       "\xfd"
+       "7zXZ\n",
+       {"\xfd"
+        "7zXZ\n"},
+       ""},
+      {"zstd as text",
+       InputKind::Text,
+       "\x28\xb5\x2f\xfd\n",
+       {"\x28\xb5\x2f\xfd\n"},
+       ""},
+  };
+  for (const Case& c : cases) {
+    for (const bool noLength : {false, true}) {
+      const Reading r = ReadContent(c.content, true, -1, c.kind, noLength);
+      EXPECT_EQ(r.lines, c.lines) << c.name;
+      EXPECT_EQ(r.fault, c.fault) << c.name;
+      EXPECT_TRUE(r.endIsFinal) << c.name;
+      // A refused file shows no percentage; any other one, its bytes
+      // counted, the mark's too.
+      const std::string progress = !c.fault.empty() ? ""
+                                   : noLength
+                                       ? "\b\b\b00%"
+                                       : ExpectedProgress(c.content.size());
+      EXPECT_EQ(r.progress, progress) << c.name;
+    }
+  }
+  // The percentage counts the mark: 4093 characters after it end the first
+  // block at 4096 bytes of 4099.
+  const Reading r = ReadContent(mark + Repeat(4093, 'x') + "\ny\n", true);
+  EXPECT_EQ(r.progress, "\b\b\b99%\b\b\b100%");
+  EXPECT_EQ(r.lines, (std::vector<std::string>{x127, "y\n"}));
 }
 
 }  // namespace
