@@ -1,7 +1,8 @@
 // Today's local date on Windows, and the offset of local time, in the time
-// zone the system is set to. The zone's rules come from the system with the
-// rules of each year (the dynamic zone information), not only this year's;
-// TZ is not read: the C runtime's own reading of it knows no zone names.
+// zone the system is set to. The zone's rules are those of the year in
+// question (GetTimeZoneInformationForYear, the dynamic zone information),
+// not only this year's. TZ is not read: the C runtime's reading of it knows
+// no zone names, and Wine hands the host's zone to the system's.
 
 #include "platform/clock.h"
 
@@ -44,11 +45,11 @@ bool LocalOffsetAt(Clock& clock, int64_t utcSeconds, int32_t& offset) {
     utcFile.dwLowDateTime = static_cast<DWORD>(ticks & 0xFFFFFFFFu);
     utcFile.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
     SYSTEMTIME utc, local;
-    DYNAMIC_TIME_ZONE_INFORMATION zone;
+    TIME_ZONE_INFORMATION zone;
     FILETIME localFile;
     if (!::FileTimeToSystemTime(&utcFile, &utc) ||
-        ::GetDynamicTimeZoneInformation(&zone) == TIME_ZONE_ID_INVALID ||
-        !::SystemTimeToTzSpecificLocalTimeEx(&zone, &utc, &local) ||
+        !::GetTimeZoneInformationForYear(utc.wYear, nullptr, &zone) ||
+        !::SystemTimeToTzSpecificLocalTime(&zone, &utc, &local) ||
         !::SystemTimeToFileTime(&local, &localFile)) {
       return false;
     }
