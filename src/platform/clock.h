@@ -23,19 +23,43 @@ struct Clock {
   // The local-time conversion runs at most once per clock second.
   std::time_t cachedSecond = -1;
   Date cached;
-  // The zone's offset is asked of the system at most once per minute of
-  // UTC: the offset of a zone changes only at a whole minute.
-  int64_t zoneMinute = INT64_MIN;  // minutes since 1970 UTC, of the offset
-  int32_t zoneOffset = 0;          // seconds east of UTC in that minute
+  // The zone's offset is asked of the system twice per hour of UTC, at its
+  // first and last second: where both give the same offset, it holds for
+  // the whole hour (no zone changes its offset twice within an hour), and
+  // the lines of that hour take it from here. An hour with a change asks
+  // for each stamp.
+  int64_t zoneHour = INT64_MIN;  // hours since 1970 UTC of zoneOffset
+  int32_t zoneOffset = 0;        // seconds east of UTC in that hour
 };
 
 // Today's date from the system clock in local time, or the fixed date.
 Date Today(Clock& clock);
 
-// The local zone's offset from UTC, in seconds east (negative west), at the
-// moment `utcSeconds` seconds after 1970-01-01 00:00:00 UTC, daylight saving
-// time included. False, with `offset` unchanged, when the system cannot
-// tell.
-bool LocalOffsetAt(Clock& clock, int64_t utcSeconds, int32_t& offset);
+// The system's offset of local time from UTC, in seconds east (negative
+// west), at the moment `utcSeconds` seconds after 1970-01-01 00:00:00 UTC,
+// daylight saving time included. False, with `offset` unchanged, when the
+// system cannot tell. One file per system.
+bool SystemOffsetAt(int64_t utcSeconds, int32_t& offset);
+
+// SystemOffsetAt through the cache of `clock`.
+inline bool LocalOffsetAt(Clock& clock, int64_t utcSeconds, int32_t& offset) {
+  // A floor division: moments before 1970 belong to the hour below.
+  const int64_t hour =
+      utcSeconds >= 0 ? utcSeconds / 3600 : -((-utcSeconds + 3599) / 3600);
+  if (hour == clock.zoneHour) {
+    offset = clock.zoneOffset;
+    return true;
+  }
+  int32_t first = 0;
+  int32_t last = 0;
+  if (SystemOffsetAt(hour * 3600, first) &&
+      SystemOffsetAt(hour * 3600 + 3599, last) && first == last) {
+    clock.zoneHour = hour;
+    clock.zoneOffset = first;
+    offset = first;
+    return true;
+  }
+  return SystemOffsetAt(utcSeconds, offset);
+}
 
 }  // namespace quendrax

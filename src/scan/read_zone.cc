@@ -18,7 +18,9 @@ bool ReadTwoDigits(const char* p, int32_t& value) {
 
 }  // namespace
 
-const char* ReadZoneOffset(const char* p, int32_t& minutes) {
+// Out of line: few layouts have a zone, and the layouts' reader, into which
+// it would be inlined, runs for every line of a log read by layouts.
+[[gnu::noinline]] const char* ReadZoneOffset(const char* p, int32_t& minutes) {
   if (*p == 'Z' || *p == 'z') {
     minutes = 0;
     return p + 1;
