@@ -99,20 +99,46 @@ TEST(ZonedToLocal, ConvertsByTheLocalZoneAtThatMoment) {
   }
 }
 
-// The offset asked once serves the rest of its minute; the next minute asks
-// again, so a change of the offset at a whole minute is seen.
-TEST(ZonedToLocal, TheCachedOffsetServesOneMinuteOfUtc) {
-  test::ScopedTimeZone tz(Berlin);
-  Clock clock;
-  LogTime t{126, 2, 29, 0, 59, 0};
-  ASSERT_TRUE(ZonedToLocal(clock, 0, t));
-  EXPECT_EQ(t, (LogTime{126, 2, 29, 1, 59, 0}));
-  t = LogTime{126, 2, 29, 0, 59, 59};
-  ASSERT_TRUE(ZonedToLocal(clock, 0, t));
-  EXPECT_EQ(t, (LogTime{126, 2, 29, 1, 59, 59}));
-  t = LogTime{126, 2, 29, 1, 0, 0};
-  ASSERT_TRUE(ZonedToLocal(clock, 0, t));
-  EXPECT_EQ(t, (LogTime{126, 2, 29, 3, 0, 0}));
+// One clock through a sequence of stamps, as a log hands them over: an hour
+// of UTC whose first and last second have the same offset is served from
+// the cache; an hour in which the offset changes is asked stamp by stamp.
+// Berlin changes at a whole hour of UTC; St. John's, at UTC-3:30, changes
+// at 02:00 local time, 05:30 UTC, within the hour.
+TEST(ZonedToLocal, OneClockThroughTheHoursOfAChange) {
+  struct Step {
+    LogTime utc;    // written with Z
+    LogTime local;
+  };
+  struct Case {
+    const char* zone;
+    std::vector<Step> steps;
+  };
+  const Case cases[] = {
+      {Berlin,
+       {{{126, 2, 29, 0, 0, 0}, {126, 2, 29, 1, 0, 0}},
+        {{126, 2, 29, 0, 59, 59}, {126, 2, 29, 1, 59, 59}},
+        {{126, 2, 29, 1, 0, 0}, {126, 2, 29, 3, 0, 0}},
+        {{126, 2, 29, 0, 30, 0}, {126, 2, 29, 1, 30, 0}},  // back again
+        {{126, 2, 29, 1, 59, 59}, {126, 2, 29, 3, 59, 59}}}},
+      {"America/St_Johns",
+       {{{126, 2, 8, 4, 59, 59}, {126, 2, 8, 1, 29, 59}},
+        {{126, 2, 8, 5, 0, 0}, {126, 2, 8, 1, 30, 0}},
+        {{126, 2, 8, 5, 29, 59}, {126, 2, 8, 1, 59, 59}},
+        {{126, 2, 8, 5, 30, 0}, {126, 2, 8, 3, 0, 0}},
+        {{126, 2, 8, 5, 59, 59}, {126, 2, 8, 3, 29, 59}},
+        {{126, 2, 8, 5, 10, 0}, {126, 2, 8, 1, 40, 0}},
+        {{126, 2, 8, 6, 0, 0}, {126, 2, 8, 3, 30, 0}}}},
+  };
+  for (const Case& c : cases) {
+    test::ScopedTimeZone tz(c.zone);
+    Clock clock;
+    for (const Step& step : c.steps) {
+      LogTime t = step.utc;
+      ASSERT_TRUE(ZonedToLocal(clock, 0, t));
+      EXPECT_EQ(t, step.local)
+          << c.zone << ' ' << testing::PrintToString(step.utc);
+    }
+  }
 }
 
 struct Line {
