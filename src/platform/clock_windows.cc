@@ -1,8 +1,9 @@
 // Today's local date on Windows, and the offset of local time, in the time
 // zone the system is set to. The zone's rules are those of the year in
 // question (GetTimeZoneInformationForYear, the dynamic zone information),
-// not only this year's. TZ is not read: the C runtime's reading of it knows
-// no zone names, and Wine hands the host's zone to the system's.
+// not only this year's; Wine's information holds today's rules for every
+// year. TZ is not read: the C runtime's reading of it knows no zone names,
+// and Wine hands the host's zone to the system's.
 
 #include "platform/clock.h"
 
