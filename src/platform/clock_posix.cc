@@ -20,4 +20,14 @@ Date Today(Clock& clock) {
   return clock.cached;
 }
 
+bool SystemOffsetAt(int64_t utcSeconds, int32_t& offset) {
+  // localtime_r reads TZ once, at its first call; tests that change TZ
+  // call tzset themselves.
+  const std::time_t moment = static_cast<std::time_t>(utcSeconds);
+  std::tm local{};
+  if (::localtime_r(&moment, &local) == nullptr) return false;
+  offset = static_cast<int32_t>(local.tm_gmtoff);
+  return true;
+}
+
 }  // namespace quendrax

@@ -1,4 +1,9 @@
-// Today's local date on Windows, in the time zone the system is set to.
+// Today's local date on Windows, and the offset of local time, in the time
+// zone the system is set to. The zone's rules are those of the year in
+// question (GetTimeZoneInformationForYear, the dynamic zone information),
+// not only this year's; Wine's information holds today's rules for every
+// year. TZ is not read: the C runtime's reading of it knows no zone names,
+// and Wine hands the host's zone to the system's.
 
 #include "platform/clock.h"
 
@@ -26,6 +31,33 @@ Date Today(Clock& clock) {
     clock.cachedSecond = second;
   }
   return clock.cached;
+}
+
+bool SystemOffsetAt(int64_t utcSeconds, int32_t& offset) {
+  // FILETIME counts 100 ns ticks from 1601-01-01 00:00:00 UTC.
+  constexpr int64_t TicksPerSecond = 10000000;
+  constexpr int64_t SecondsFrom1601 = 11644473600;
+  const uint64_t ticks =
+      static_cast<uint64_t>(utcSeconds + SecondsFrom1601) * TicksPerSecond;
+  FILETIME utcFile;
+  utcFile.dwLowDateTime = static_cast<DWORD>(ticks & 0xFFFFFFFFu);
+  utcFile.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
+  SYSTEMTIME utc, local;
+  TIME_ZONE_INFORMATION zone;
+  FILETIME localFile;
+  if (!::FileTimeToSystemTime(&utcFile, &utc) ||
+      !::GetTimeZoneInformationForYear(utc.wYear, nullptr, &zone) ||
+      !::SystemTimeToTzSpecificLocalTime(&zone, &utc, &local) ||
+      !::SystemTimeToFileTime(&local, &localFile)) {
+    return false;
+  }
+  const uint64_t localTicks =
+      (static_cast<uint64_t>(localFile.dwHighDateTime) << 32) |
+      localFile.dwLowDateTime;
+  offset = static_cast<int32_t>(
+      (static_cast<int64_t>(localTicks) - static_cast<int64_t>(ticks)) /
+      TicksPerSecond);
+  return true;
 }
 
 }  // namespace quendrax

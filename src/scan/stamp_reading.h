@@ -39,7 +39,8 @@ struct StampReading {
   int32_t keyLength = 0;
   // The stamp carries a zone (a layout's %z, a JSON time): it is written at
   // `zoneMinutes` east of UTC and is converted to local time before it is
-  // charted. A stamp without a zone is local as it stands.
+  // charted. A stamp without a zone is local as it stands. Only a dated
+  // reading has a zone.
   bool zoned = false;
   int32_t zoneMinutes = 0;
   bool operator==(const StampReading&) const = default;
