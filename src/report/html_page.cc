@@ -112,45 +112,45 @@ const char* Foreground(uint32_t attr) { return Palette[attr & 0x0F]; }
 
 void AppendStyle(std::string& out, const EventTables& tables) {
   const Colors& colors = tables.colors;
+  const char* coord = Foreground(colors.coord);
   out +=
       "<style>\n"
       "html{background:#000000}\n"
-      "body{margin:0 auto;max-width:1072px;padding:8px 16px 24px;"
+      "body{margin:0 auto;max-width:1056px;padding:8px 16px 24px;"
       "font:16px/1.4 system-ui,sans-serif;color:";
   out += Foreground(colors.text);
-  out += ";background:#000000}\n";
-  out += "h1{margin:8px 0 0;font-size:28px;line-height:36px;color:";
+  out += "}\nh1{margin:8px 0 12px;font-size:28px;line-height:36px;color:";
   out += Foreground(colors.hour);
   out +=
       "}\n"
-      ".period{margin:0 0 12px;line-height:24px}\n"
-      "svg{display:block;width:100%;height:auto;shape-rendering:crispEdges}\n"
-      "svg text{font:14px system-ui,sans-serif;shape-rendering:auto}\n"
-      ".panel{background:";
+      ".chart{background:";
   out += BackgroundColor(static_cast<TextAttr>(colors.phone));
   out +=
-      ";padding:12px 16px;margin:0 0 16px}\n"
-      ".legend ul{list-style:none;margin:0;padding:0;"
-      "columns:16em auto}\n"
+      ";margin:0 0 16px}\n"
+      "svg{display:block;width:100%;height:auto;shape-rendering:crispEdges}\n"
+      "svg text{font:14px system-ui,sans-serif}\n"
+      ".grid line{vector-effect:non-scaling-stroke}\n"
+      ".legend{padding:4px 16px 12px}\n"
+      ".legend ul{list-style:none;margin:0;padding:0;columns:15em auto}\n"
       ".legend li{margin:0 0 4px;break-inside:avoid}\n"
       ".legend p{margin:8px 0 0}\n"
       ".swatch{display:inline-block;width:14px;height:14px;"
       "margin-right:8px;vertical-align:-2px;outline:1px solid ";
-  out += Foreground(colors.coord);
+  out += coord;
   out +=
       "}\n"
       "table{border-collapse:collapse;margin:0 0 16px}\n"
       "caption{text-align:left;font-weight:bold;padding:0 0 4px}\n"
       "th,td{border:1px solid ";
-  out += Foreground(colors.coord);
+  out += coord;
   out +=
       ";padding:2px 8px;text-align:right}\n"
       "th[scope=row],thead th:first-child{text-align:left}\n"
       ".scroll{overflow-x:auto}\n"
-      "summary{cursor:pointer;margin:0 0 8px}\n"
-      "@media (max-width:600px){svg text{font-size:28px}"
+      "summary{margin:0 0 8px}\n"
+      "@media (max-width:600px){svg text{font-size:24px}"
       "h1{font-size:22px;line-height:28px}"
-      "body{padding:4px 8px 16px}.panel{padding:8px}}\n"
+      "body{padding:4px 8px 16px}.legend{padding:4px 8px 8px}}\n"
       "</style>\n";
 }
 
@@ -169,9 +169,7 @@ void AppendChart(std::string& out, const EventTables& tables,
   out += '"';
   AppendAttribute(out, "width", g.width);
   AppendAttribute(out, "height", g.height);
-  out += " style=\"max-width:";
-  AppendNumber(out, g.width);
-  out += "px\" role=\"img\" aria-label=\"";
+  out += " role=\"img\" aria-label=\"";
   AppendTitle(out, tables);
   out += ": each half hour's time by event, in percent\">\n";
   out += "<rect";
@@ -215,17 +213,21 @@ void AppendChart(std::string& out, const EventTables& tables,
     }
   }
 
-  // The 25, 50 and 75 % lines over the bars, then the axes.
+  // The 25, 50 and 75 % lines over the bars, one pixel wide at any scale,
+  // then the axes.
+  out += "<g class=\"grid\" stroke=\"";
+  out += coord;
+  out += "\">\n";
   for (int32_t k = 1; k <= 3; ++k) {
-    out += "<rect";
-    AppendAttribute(out, "x", PlotLeft);
-    AppendAttribute(out, "y", bottom - PlotHeight * k / 4);
-    AppendAttribute(out, "width", plotWidth);
-    AppendAttribute(out, "height", 1);
-    out += " fill=\"";
-    out += coord;
-    out += "\"/>\n";
+    const int32_t y = bottom - PlotHeight * k / 4;
+    out += "<line";
+    AppendAttribute(out, "x1", PlotLeft);
+    AppendAttribute(out, "y1", y);
+    AppendAttribute(out, "x2", PlotLeft + plotWidth);
+    AppendAttribute(out, "y2", y);
+    out += "/>\n";
   }
+  out += "</g>\n";
   out += "<rect";
   AppendAttribute(out, "x", PlotLeft - 2);
   AppendAttribute(out, "y", PlotTop);
@@ -251,7 +253,7 @@ void AppendChart(std::string& out, const EventTables& tables,
     AppendAttribute(out, "y", bottom - PlotHeight * k / 4 + 5);
     out += '>';
     AppendNumber(out, 25 * k);
-    out += " %</text>\n";
+    out += "%</text>\n";
   }
   out += "</g>\n";
 
@@ -297,7 +299,7 @@ void AppendLegend(std::string& out, const Statistics& stats,
     const int64_t seconds = SumOf(tables, e);
     out += "<li><span class=\"swatch\" style=\"background:";
     out += CellColor(event.graphChar, event.color);
-    out += "\"></span>";
+    out += "\" aria-hidden=\"true\">\xC2\xA0</span>";
     AppendHtmlText(out, event.name.data());
     out += " <b>";
     out += ShareText(seconds, stats.TotalSeconds);
@@ -510,13 +512,10 @@ void FormatHtmlPage(std::string& page, const Statistics& stats,
   AppendStyle(page, tables);
   page += "</head>\n<body>\n<h1>";
   AppendTitle(page, tables);
-  page += "</h1>\n<p class=\"period\">";
-  AppendStamp(page, facts.first);
-  page += " \xE2\x80\x93 ";  // en dash
-  AppendStamp(page, facts.last);
-  page += "</p>\n";
+  page += "</h1>\n<div class=\"chart\" style=\"max-width:";
+  AppendNumber(page, g.width);
+  page += "px\">\n";
   AppendChart(page, tables, g);
-  page += "<div class=\"panel\">\n";
   AppendLegend(page, stats, tables, facts, busySeconds);
   page += "</div>\n";
   AppendFiguresTable(page, stats, tables, facts, busySeconds);

@@ -26,7 +26,7 @@
 namespace quendrax {
 
 inline constexpr int32_t PlotHeight = 400;  // units for 100 %
-inline constexpr int32_t PlotLeft = 64;     // the left axis
+inline constexpr int32_t PlotLeft = 80;     // the left axis
 inline constexpr int32_t PlotTop = 16;      // the 100 % line
 inline constexpr int32_t PlotWidthMost = 960;
 
