@@ -206,9 +206,9 @@ void AppendChart(std::string& out, const EventTables& tables,
       out += ' ';
       AppendHtmlText(out, event.name.data());
       out += ": ";
-      out += DurationText(seconds);
+      AppendHtmlText(out, DurationText(seconds).c_str());
       out += ", ";
-      out += ShareText(seconds, total);
+      AppendHtmlText(out, ShareText(seconds, total).c_str());
       out += "</title></rect>\n";
     }
   }
@@ -302,17 +302,17 @@ void AppendLegend(std::string& out, const Statistics& stats,
     out += "\" aria-hidden=\"true\">\xC2\xA0</span>";
     AppendHtmlText(out, event.name.data());
     out += " <b>";
-    out += ShareText(seconds, stats.TotalSeconds);
+    AppendHtmlText(out, ShareText(seconds, stats.TotalSeconds).c_str());
     out += "</b> ";
-    out += DurationText(seconds);
+    AppendHtmlText(out, DurationText(seconds).c_str());
     out += "</li>\n";
   }
   out += "</ul>\n<p>Total time <b>";
-  out += DurationText(stats.TotalSeconds);
+  AppendHtmlText(out, DurationText(stats.TotalSeconds).c_str());
   out += "</b>, busy <b>";
-  out += ShareText(busySeconds, stats.TotalSeconds);
+  AppendHtmlText(out, ShareText(busySeconds, stats.TotalSeconds).c_str());
   out += "</b> (";
-  out += DurationText(busySeconds);
+  AppendHtmlText(out, DurationText(busySeconds).c_str());
   out += ")</p>\n<p>From ";
   AppendStamp(out, facts.first);
   out += " to ";
@@ -329,14 +329,15 @@ void AppendLegend(std::string& out, const Statistics& stats,
   out += "</div>\n";
 }
 
+// A row of the figures: `head` is CP437 text, the cells plain text.
 void AppendRow(std::string& out, const char* head, const std::string& share,
                const std::string& time) {
   out += "<tr><th scope=\"row\">";
-  out += head;
+  AppendHtmlText(out, head);
   out += "</th><td>";
-  out += share;
+  AppendHtmlText(out, share.c_str());
   out += "</td><td>";
-  out += time;
+  AppendHtmlText(out, time.c_str());
   out += "</td></tr>\n";
 }
 
@@ -345,7 +346,7 @@ void AppendFactRow(std::string& out, const char* head,
   out += "<tr><th scope=\"row\">";
   out += head;
   out += "</th><td colspan=\"2\">";
-  out += value;
+  AppendHtmlText(out, value.c_str());
   out += "</td></tr>\n";
 }
 
@@ -360,9 +361,7 @@ void AppendFiguresTable(std::string& out, const Statistics& stats,
     const EventType& event = tables.Events[static_cast<size_t>(e)];
     if (event.graphChar == ' ') continue;
     const int64_t seconds = SumOf(tables, e);
-    std::string name;
-    AppendHtmlText(name, event.name.data());
-    AppendRow(out, name.c_str(), ShareText(seconds, stats.TotalSeconds),
+    AppendRow(out, event.name.data(), ShareText(seconds, stats.TotalSeconds),
               DurationText(seconds));
   }
   out += "</tbody>\n<tbody>\n";
@@ -460,6 +459,7 @@ void SegmentHeights(const EventTables& tables, int32_t column, int32_t height,
 }
 
 std::string ShareText(int64_t part, int64_t total) {
+  if (total <= 0) return "0 %";
   const int64_t percent = (part * 100 + total / 2) / total;
   if (percent == 0 && part > 0) return "< 1 %";
   return std::to_string(percent) + " %";

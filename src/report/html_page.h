@@ -69,7 +69,7 @@ void SegmentHeights(const EventTables& tables, int32_t column, int32_t height,
                     std::array<int32_t, MaxEvents>& heights);
 
 // `part` of `total` as the page writes a share: "40 %", rounded half up;
-// "< 1 %" for a part above 0 that rounds to 0. `total` above 0.
+// "< 1 %" for a part above 0 that rounds to 0; "0 %" of nothing.
 std::string ShareText(int64_t part, int64_t total);
 
 // Seconds as hours and minutes, rounded half up to the minute: "2 h 5 min",
