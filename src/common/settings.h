@@ -32,6 +32,10 @@ struct RunSettings {
   // --report BASE: the reports are BASE.asc and BASE.ans; none: beside the
   // program.
   std::optional<std::string> ReportBase;
+  // --json FILE, --csv FILE: figure files written with the reports, each
+  // at its path as given; none: not written.
+  std::optional<std::string> JsonFile;
+  std::optional<std::string> CsvFile;
   bool Quiet = false;        // --quiet: no progress line per log
   bool Trace = false;        // --trace: one line per log line instead
   bool ShowHelp = false;     // --help: the usage and the long options only

@@ -32,6 +32,10 @@ const std::array<SwitchRow, SwitchCount> SwitchTable = {{
      "--config FILE  - read the configuration from FILE;"},
     {"report", SwitchForm::Long, SwitchValue::Required, SwitchAction::Report,
      "--report BASE  - write the reports to BASE.asc and BASE.ans;"},
+    {"json", SwitchForm::Long, SwitchValue::Required, SwitchAction::Json,
+     "--json FILE    - also write the figures to FILE as JSON;"},
+    {"csv", SwitchForm::Long, SwitchValue::Required, SwitchAction::Csv,
+     "--csv FILE     - also write the half hours to FILE as CSV;"},
     {"quiet", SwitchForm::Long, SwitchValue::None, SwitchAction::Quiet,
      "--quiet        - no progress line per log;"},
     {"trace", SwitchForm::Long, SwitchValue::None, SwitchAction::Trace,
@@ -98,6 +102,21 @@ Argument ReadLong(const char* text, bool& takesNext) {
   arg.row = row;
   takesNext = row->value == SwitchValue::Required;
   return arg;
+}
+
+// The setting that a long option with a path for its value sets.
+std::optional<std::string>& PathSettingOf(RunSettings& settings,
+                                          SwitchAction action) {
+  switch (action) {
+    case SwitchAction::Report:
+      return settings.ReportBase;
+    case SwitchAction::Json:
+      return settings.JsonFile;
+    case SwitchAction::Csv:
+      return settings.CsvFile;
+    default:
+      return settings.ConfigFile;
+  }
 }
 
 void ReportBadSwitch(Run& run, const char* arg) {
@@ -200,13 +219,13 @@ void ApplySwitch(Run& run, const Argument& arg) {
       return;
     case SwitchAction::Config:
     case SwitchAction::Report:
+    case SwitchAction::Json:
+    case SwitchAction::Csv:
       if (arg.value == nullptr) {
         ReportBadSwitch(run, arg.text);
         return;
       }
-      (arg.row->action == SwitchAction::Config ? settings.ConfigFile
-                                               : settings.ReportBase) =
-          arg.value;
+      PathSettingOf(settings, arg.row->action) = arg.value;
       return;
     case SwitchAction::Quiet:
       settings.Quiet = true;

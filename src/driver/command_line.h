@@ -38,6 +38,8 @@ enum class SwitchAction : uint8_t {
   Days,           // CutoffDate
   Config,         // ConfigFile
   Report,         // ReportBase
+  Json,           // JsonFile
+  Csv,            // CsvFile
   Quiet,          // Quiet
   Trace,          // Trace
   Help,           // ShowHelp
@@ -53,7 +55,7 @@ struct SwitchRow {
   const char* help;  // the line of --help; nullptr for the letters
 };
 
-inline constexpr size_t SwitchCount = 10;
+inline constexpr size_t SwitchCount = 12;
 extern const std::array<SwitchRow, SwitchCount> SwitchTable;
 
 enum class ArgumentKind : uint8_t { Switch, LogName };

@@ -253,6 +253,13 @@ std::string ReportName(const Run& run, const char* extension) {
 }
 
 ExitCode OpenReports(Run& run) {
+  const RunSettings& settings = run.settings;
+  if (settings.JsonFile) {
+    AddFigureFile(run.report, FigureFormat::Json, *settings.JsonFile);
+  }
+  if (settings.CsvFile) {
+    AddFigureFile(run.report, FigureFormat::Csv, *settings.CsvFile);
+  }
   if (ExitCode code = OpenReportFiles(run.report, ReportName(run, ".asc"),
                                       ReportName(run, ".ans"), run.out);
       code != ExitCode::Ok) {
@@ -318,7 +325,7 @@ ExitCode RunProgram(Run& run, int argc, const char* const* argv) {
           ComputeStatistics(run.stats, run.tables, run.settings.WorkFrom,
                             run.settings.WorkTo, run.out);
       code != ExitCode::Ok) {
-    // Nothing was counted: no report is left behind.
+    // Nothing was counted: no report or figure file is left behind.
     CloseReportFiles(run.report);
     DeleteReportFiles(run.report);
     return code;

@@ -21,9 +21,10 @@ ExitCode RunProgram(Run& run, int argc, const char* const* argv);
 // own.
 std::string ReportName(const Run& run, const char* extension);
 
-// Creates both report files under their names and writes the header with
-// the run's first and last stamps. On failure prints "Can't open file ..."
-// and returns ReportFailed, leaving no report file behind.
+// Creates both report files under their names, and the figure files that
+// --json and --csv ask for, and writes the header with the run's first and
+// last stamps. On failure prints "Can't open file ..." and returns
+// ReportFailed, leaving no report or figure file behind.
 ExitCode OpenReports(Run& run);
 
 }  // namespace quendrax

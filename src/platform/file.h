@@ -48,6 +48,10 @@ void DeleteFile(const std::string& path);
 // The system's text for an error number, e.g. "No such file or directory".
 const char* ErrorText(int error);
 
+// True if `stream` writes to a regular file (not a pipe, terminal or
+// device), which can be removed again without harm.
+bool IsRegularFile(std::FILE* stream);
+
 // True if `stream` is a terminal, so that progress must be flushed.
 bool IsTerminal(std::FILE* stream);
 

@@ -64,6 +64,11 @@ void DeleteFile(const std::string& path) { ::unlink(path.c_str()); }
 
 const char* ErrorText(int error) { return std::strerror(error); }
 
+bool IsRegularFile(std::FILE* stream) {
+  struct stat info;
+  return ::fstat(::fileno(stream), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 bool IsTerminal(std::FILE* stream) { return ::isatty(::fileno(stream)) == 1; }
 
 }  // namespace quendrax

@@ -73,6 +73,12 @@ void DeleteFile(const std::string& path) { ::_unlink(path.c_str()); }
 
 const char* ErrorText(int error) { return std::strerror(error); }
 
+bool IsRegularFile(std::FILE* stream) {
+  struct _stat64 info;
+  return ::_fstat64(::_fileno(stream), &info) == 0 &&
+         (info.st_mode & _S_IFMT) == _S_IFREG;
+}
+
 bool IsTerminal(std::FILE* stream) {
   // The runtime's isatty is also true for NUL and other character devices;
   // only a console has a console mode.

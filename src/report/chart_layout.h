@@ -13,9 +13,10 @@
 namespace quendrax {
 
 // Writes the chart of `stats` for the events of `tables` and the window
-// workFrom..workTo-1 into both report files and closes them. Returns Ok,
-// or ReportFailed after "Can't write file ..." to `out` when any write or
-// close failed (both files are then deleted).
+// workFrom..workTo-1 into both report files and closes them with the
+// figure files. Returns Ok, or ReportFailed after "Can't write file ..." to
+// `out` when any write or close of any of them failed (all are then
+// deleted).
 ExitCode WriteChart(ReportFiles& report, const Statistics& stats,
                     const EventTables& tables, int32_t workFrom, int32_t workTo,
                     std::FILE* out);

@@ -146,6 +146,16 @@ void WriteReportHeader(ReportFiles& report, TextAttr text, const LogTime& first,
   ReportPrintf(report, "\n");
 }
 
+void AddFigureFile(ReportFiles& report, FigureFormat format,
+                   const std::string& name) {
+  assert(report.FigureCount < MaxFigureFiles);
+  FigureFile& figure = report.Figures[static_cast<size_t>(report.FigureCount++)];
+  figure.format = format;
+  figure.name = name;
+  figure.file = nullptr;
+  figure.removable = false;
+}
+
 ExitCode OpenReportFiles(ReportFiles& report, const std::string& ascName,
                          const std::string& ansName, std::FILE* out) {
   report.ReportAsc = CreateForWriting(ascName);
@@ -167,15 +177,51 @@ ExitCode OpenReportFiles(ReportFiles& report, const std::string& ascName,
     DeleteFile(report.ascName);
     return ExitCode::ReportFailed;
   }
+  for (int32_t i = 0; i < report.FigureCount; ++i) {
+    FigureFile& figure = report.Figures[static_cast<size_t>(i)];
+    figure.file = CreateForWriting(figure.name);
+    if (figure.file != nullptr) {
+      figure.removable = IsRegularFile(figure.file);
+      continue;
+    }
+    int error = errno;
+    std::fprintf(out, "Can't open file %s, reason: %s!\n", figure.name.c_str(),
+                 ErrorText(error));
+    // As when ReportAns cannot be created: nothing made so far is kept.
+    report.FigureCount = i;
+    CloseReportFiles(report);
+    DeleteReportFiles(report);
+    report.writeError = 0;
+    report.failedName.clear();
+    return ExitCode::ReportFailed;
+  }
   return ExitCode::Ok;
+}
+
+void WriteFigureBytes(ReportFiles& report, int32_t index, const char* data,
+                      size_t size) {
+  assert(index >= 0 && index < report.FigureCount);
+  FigureFile& figure = report.Figures[static_cast<size_t>(index)];
+  if (figure.file == nullptr || size == 0) return;
+  if (std::fwrite(data, 1, size, figure.file) != size) {
+    NoteFailure(report, figure.name, errno);
+  }
 }
 
 void CloseReportFiles(ReportFiles& report) {
   CloseOne(report, report.ReportAsc, report.ascName);
   CloseOne(report, report.ReportAns, report.ansName);
+  for (int32_t i = 0; i < report.FigureCount; ++i) {
+    FigureFile& figure = report.Figures[static_cast<size_t>(i)];
+    CloseOne(report, figure.file, figure.name);
+  }
 }
 
 void DeleteReportFiles(ReportFiles& report) {
+  for (int32_t i = report.FigureCount - 1; i >= 0; --i) {
+    const FigureFile& figure = report.Figures[static_cast<size_t>(i)];
+    if (figure.removable) DeleteFile(figure.name);
+  }
   DeleteFile(report.ansName);
   DeleteFile(report.ascName);
 }

@@ -34,6 +34,8 @@ const std::string Help =
     "  Long options:\n"
     "--config FILE  - read the configuration from FILE;\n"
     "--report BASE  - write the reports to BASE.asc and BASE.ans;\n"
+    "--json FILE    - also write the figures to FILE as JSON;\n"
+    "--csv FILE     - also write the half hours to FILE as CSV;\n"
     "--quiet        - no progress line per log;\n"
     "--trace        - show what each log line gave, instead of progress;\n"
     "--help         - show this text;\n"
