@@ -16,6 +16,7 @@
 #include "config/load_config.h"
 #include "platform/file.h"
 #include "report/chart_layout.h"
+#include "report/html_page.h"
 #include "report/report_files.h"
 #include "scan/pattern_index.h"
 #include "scan/scan_line.h"
@@ -245,6 +246,26 @@ bool HasKeyedLayout(const EventTables& tables) {
   return false;
 }
 
+// The web page into each figure file that --html asked for; WriteChart
+// closes it with the reports.
+void WriteHtmlPages(Run& run) {
+  const LineState& line = run.account.line;
+  const PageFacts facts{run.scan.FirstStamp, run.scan.LastStamp,
+                        line.on ? line.lines : 0, line.Peak};
+  std::string page;
+  for (int32_t i = 0; i < run.report.FigureCount; ++i) {
+    if (run.report.Figures[static_cast<size_t>(i)].format !=
+        FigureFormat::Html) {
+      continue;
+    }
+    if (page.empty()) {
+      FormatHtmlPage(page, run.stats, run.tables, run.settings.WorkFrom,
+                     run.settings.WorkTo, facts);
+    }
+    WriteFigureBytes(run.report, i, page.data(), page.size());
+  }
+}
+
 }  // namespace
 
 std::string ReportName(const Run& run, const char* extension) {
@@ -259,6 +280,9 @@ ExitCode OpenReports(Run& run) {
   }
   if (settings.CsvFile) {
     AddFigureFile(run.report, FigureFormat::Csv, *settings.CsvFile);
+  }
+  if (settings.HtmlFile) {
+    AddFigureFile(run.report, FigureFormat::Html, *settings.HtmlFile);
   }
   if (ExitCode code = OpenReportFiles(run.report, ReportName(run, ".asc"),
                                       ReportName(run, ".ans"), run.out);
@@ -330,6 +354,7 @@ ExitCode RunProgram(Run& run, int argc, const char* const* argv) {
     DeleteReportFiles(run.report);
     return code;
   }
+  WriteHtmlPages(run);
   return WriteChart(run.report, run.stats, run.tables, run.settings.WorkFrom,
                     run.settings.WorkTo, run.out);
 }
