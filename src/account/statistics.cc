@@ -69,9 +69,7 @@ void ComputeShares(const EventTables& tables, Statistics& stats) {
   const int64_t total = stats.TotalSeconds;
   bool idleFound = false;
   for (int32_t e = 0; e < tables.EventCount; ++e) {
-    const int64_t percent =
-        total > 0 ? (sums[static_cast<size_t>(e)] * 100 + total / 2) / total
-                  : 0;
+    const int64_t percent = RoundedPercent(sums[static_cast<size_t>(e)], total);
     if (tables.Events[static_cast<size_t>(e)].graphChar != ' ') {
       stats.Percent[static_cast<size_t>(e)] = percent;
       ++stats.VisibleEventCount;

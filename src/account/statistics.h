@@ -31,6 +31,11 @@ struct Statistics {
   int64_t BusyPercent = 100;      // 100 - IdlePercent
 };
 
+// `part` of `total` in whole percent, rounded half up; 0 when total is 0.
+inline int64_t RoundedPercent(int64_t part, int64_t total) {
+  return total > 0 ? (part * 100 + total / 2) / total : 0;
+}
+
 // Clears the counters of the hours outside WorkFrom..WorkTo-1 (modulo 24).
 void ApplyWorkingHours(EventTables& tables, int32_t workFrom, int32_t workTo);
 

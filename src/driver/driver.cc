@@ -16,7 +16,7 @@
 #include "config/load_config.h"
 #include "platform/file.h"
 #include "report/chart_layout.h"
-#include "report/html_page.h"
+#include "report/figure_files.h"
 #include "report/report_files.h"
 #include "scan/pattern_index.h"
 #include "scan/scan_line.h"
@@ -246,26 +246,6 @@ bool HasKeyedLayout(const EventTables& tables) {
   return false;
 }
 
-// The web page into each figure file that --html asked for; WriteChart
-// closes it with the reports.
-void WriteHtmlPages(Run& run) {
-  const LineState& line = run.account.line;
-  const PageFacts facts{run.scan.FirstStamp, run.scan.LastStamp,
-                        line.on ? line.lines : 0, line.Peak};
-  std::string page;
-  for (int32_t i = 0; i < run.report.FigureCount; ++i) {
-    if (run.report.Figures[static_cast<size_t>(i)].format !=
-        FigureFormat::Html) {
-      continue;
-    }
-    if (page.empty()) {
-      FormatHtmlPage(page, run.stats, run.tables, run.settings.WorkFrom,
-                     run.settings.WorkTo, facts);
-    }
-    WriteFigureBytes(run.report, i, page.data(), page.size());
-  }
-}
-
 }  // namespace
 
 std::string ReportName(const Run& run, const char* extension) {
@@ -354,7 +334,12 @@ ExitCode RunProgram(Run& run, int argc, const char* const* argv) {
     DeleteReportFiles(run.report);
     return code;
   }
-  WriteHtmlPages(run);
+  const LineState& line = run.account.line;
+  WriteFigureFiles(run.report,
+                   FigureSources{run.stats, run.tables, run.settings.WorkFrom,
+                                 run.settings.WorkTo, run.scan.FirstStamp,
+                                 run.scan.LastStamp, line.on ? line.lines : 0,
+                                 line.Peak});
   return WriteChart(run.report, run.stats, run.tables, run.settings.WorkFrom,
                     run.settings.WorkTo, run.out);
 }

@@ -1,24 +1,21 @@
-// Code page 437 as Unicode: the glyph a PC text screen shows for each byte,
-// for writing CP437 names and characters into UTF-8 files. The control
-// bytes 0x01-0x1F and 0x7F are their screen glyphs (0x01 is U+263A ☺), as a
-// graph character or a name shows them in the reports; 0x00 is shown as a
-// blank, as the screen does.
+// Code page 437 as Unicode, for the files other programs read: every byte
+// of a configured name or graph character stands for the glyph a PC shows
+// for it, so that 0x01 is U+263A (a smiling face) and 0xB0 U+2591 (a light
+// shade), and is written as UTF-8.
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace quendrax {
 
-// The Unicode code point of each byte, 0x00..0xFF.
-extern const std::array<uint16_t, 256> Cp437Unicode;
+// The code point a PC shows for `byte` in code page 437. The control
+// bytes 0x01..0x1F and 0x7F have their glyphs too; only 0x00 stays U+0000.
+uint32_t Cp437CodePoint(uint8_t byte);
 
-// Appends the UTF-8 form of the CP437 byte `byte` to `out` (1 to 3 bytes).
-void AppendCp437AsUtf8(std::string& out, uint8_t byte);
-
-// `text`, taken byte by byte as CP437, in UTF-8.
-std::string Cp437ToUtf8(std::string_view text);
+// Appends the `size` bytes at `text`, each taken as code page 437, to `out`
+// as UTF-8.
+void AppendCp437AsUtf8(std::string& out, const char* text, size_t size);
 
 }  // namespace quendrax

@@ -489,7 +489,7 @@ void AppendHtmlText(std::string& out, const char* text) {
         out += "&quot;";
         break;
       default:
-        AppendCp437AsUtf8(out, static_cast<uint8_t>(*text));
+        AppendCp437AsUtf8(out, text, 1);
     }
   }
 }

@@ -195,12 +195,14 @@ TEST(HtmlText, EscapesMarkupAndWritesCp437AsUtf8) {
   // Every byte has a glyph: one to three bytes of UTF-8, never a control
   // character.
   for (int b = 1; b < 256; ++b) {
-    const std::string utf8 = Cp437ToUtf8(std::string(1, static_cast<char>(b)));
+    const char byte = static_cast<char>(b);
+    std::string utf8;
+    AppendCp437AsUtf8(utf8, &byte, 1);
     ASSERT_FALSE(utf8.empty()) << b;
     EXPECT_LE(utf8.size(), 3u) << b;
-    EXPECT_GE(Cp437Unicode[static_cast<size_t>(b)], 0x20) << b;
+    EXPECT_GE(Cp437CodePoint(static_cast<uint8_t>(b)), 0x20u) << b;
     if (b >= 0x20 && b < 0x7F) {
-      EXPECT_EQ(utf8, std::string(1, static_cast<char>(b))) << b;
+      EXPECT_EQ(utf8, std::string(1, byte)) << b;
     }
   }
 }
