@@ -393,6 +393,23 @@ TEST(HtmlBrowser, TidyFindsNothingToSay) {
   EXPECT_NE(test::ReadFile(example.File("lines.html")).find("4 lines, at most"),
             std::string::npos);
   ExpectTidy(tidy, example.path(), "lines.html");
+  // The README's example: three logs and the shipped configuration, seven
+  // drawn events, some with less than 1 %.
+  test::TempDir readme;
+  fs::copy_file(std::string(QUENDRAX_SOURCE_DIR) + "/quendrax.cfg",
+                readme.File("quendrax.cfg"));
+  std::vector<std::string> args = {"--html", "readme.html"};
+  for (const char* log : {"binkley.log", "frontdoor.log", "maximus.log"}) {
+    fs::copy_file(std::string(QUENDRAX_SOURCE_DIR) + "/examples/" + log,
+                  readme.File(log));
+    args.push_back(log);
+  }
+  const test::ProgramResult three =
+      test::RunProgramIn(readme, args, "2026-09-20 12:00:00");
+  ASSERT_EQ(three.exitCode, 0) << three.out;
+  EXPECT_NE(test::ReadFile(readme.File("readme.html")).find("&lt; 1 %"),
+            std::string::npos);
+  ExpectTidy(tidy, readme.path(), "readme.html");
 }
 
 }  // namespace
