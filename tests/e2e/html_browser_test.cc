@@ -97,8 +97,11 @@ bool DecodePng(const std::string& bytes, Image& image, std::string& why) {
     why = "no IHDR";
     return false;
   }
-  const size_t stride = static_cast<size_t>(image.width) * channels;
-  std::vector<uint8_t> raw((stride + 1) * static_cast<size_t>(image.height));
+  const size_t width = static_cast<size_t>(image.width);
+  const size_t height = static_cast<size_t>(image.height);
+  const size_t pixelBytes = static_cast<size_t>(channels);
+  const size_t stride = width * pixelBytes;
+  std::vector<uint8_t> raw((stride + 1) * height);
   uLongf rawSize = static_cast<uLongf>(raw.size());
   if (uncompress(raw.data(), &rawSize,
                  reinterpret_cast<const Bytef*>(compressed.data()),
@@ -110,15 +113,14 @@ bool DecodePng(const std::string& bytes, Image& image, std::string& why) {
   // Undo each row's filter against the row above (zeros above the first).
   std::vector<uint8_t> previous(stride, 0);
   std::vector<uint8_t> row(stride);
-  image.pixels.assign(static_cast<size_t>(image.width) * image.height, 0);
-  for (int32_t y = 0; y < image.height; ++y) {
-    const uint8_t* line = raw.data() + static_cast<size_t>(y) * (stride + 1);
+  image.pixels.assign(width * height, 0);
+  for (size_t y = 0; y < height; ++y) {
+    const uint8_t* line = raw.data() + y * (stride + 1);
     const uint8_t filter = line[0];
     for (size_t i = 0; i < stride; ++i) {
-      const int a = i >= static_cast<size_t>(channels) ? row[i - channels] : 0;
+      const int a = i >= pixelBytes ? row[i - pixelBytes] : 0;
       const int b = previous[i];
-      const int c =
-          i >= static_cast<size_t>(channels) ? previous[i - channels] : 0;
+      const int c = i >= pixelBytes ? previous[i - pixelBytes] : 0;
       int predictor = 0;
       switch (filter) {
         case 0:
@@ -146,11 +148,10 @@ bool DecodePng(const std::string& bytes, Image& image, std::string& why) {
       }
       row[i] = static_cast<uint8_t>(line[1 + i] + predictor);
     }
-    for (int32_t x = 0; x < image.width; ++x) {
-      const uint8_t* p = row.data() + static_cast<size_t>(x) * channels;
-      image.pixels[static_cast<size_t>(y) * image.width + x] =
-          static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 |
-          p[2];
+    for (size_t x = 0; x < width; ++x) {
+      const uint8_t* p = row.data() + x * pixelBytes;
+      image.pixels[y * width + x] = static_cast<uint32_t>(p[0]) << 16 |
+                                    static_cast<uint32_t>(p[1]) << 8 | p[2];
     }
     previous = row;
   }
