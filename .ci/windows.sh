@@ -211,6 +211,26 @@ for cfg in quendrax.cfg examples/*.cfg; do
   done
 done
 
+step "figure files on both systems"
+# The files of --json and --csv beside the reports: the same bytes from
+# both programs, for a day, a window and one past midnight, and line mode.
+for pair in "quendrax.cfg binkley.log" "examples/frontdoor.cfg frontdoor.log" \
+  "examples/binkd-lines.cfg binkd.log"; do
+  read -r cfg log <<<"$pair"
+  setup "$L" "$linux_exe" "$cfg"
+  setup "$W" "$exe" "$cfg"
+  for switches in "" "/w8-18" "/w22-6 /l-1"; do
+    rm -f "$L"/figures.{json,csv} "$W"/figures.{json,csv}
+    # shellcheck disable=SC2086
+    both "$cfg $switches figure files" $switches --json figures.json \
+      --csv=figures.csv "logs/$log"
+    for file in figures.json figures.csv; do
+      reports=$((reports + 1))
+      cmp "$L/$file" "$W/$file" || fail "$cfg $switches: $file differs"
+    done
+  done
+done
+
 step "Windows paths"
 # Lines of a batch file, run by the Windows command interpreter in CWD, as
 # the BBS's nightly event runs them: the program gets its name and the

@@ -14,6 +14,7 @@ export LC_ALL=C
 
 runs=5
 size=16
+# shellcheck disable=SC2034  # read by log_in in bench/common.sh
 seed=1
 while [[ $# -gt 0 ]]; do
   case $1 in

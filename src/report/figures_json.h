@@ -5,23 +5,23 @@
 //
 //   {
 //     "format": 1,
-//     "start": "2026-09-18T00:00:41",
-//     "end": "2026-09-18T23:58:02",
+//     "start": "2026-09-20T11:50:00",
+//     "end": "2026-09-20T13:20:00",
 //     "window": {
 //       "from": 0,
 //       "to": 24
 //     },
-//     "total_seconds": 86241,
-//     "busy_percent": 12,
-//     "idle_percent": 88,
+//     "total_seconds": 5400,
+//     "busy_percent": 67,
+//     "idle_percent": 33,
 //     "events": [
 //       {
-//         "name": "Mail",
+//         "name": "Call",
 //         "graph": "*",
 //         "color": 14,
-//         "seconds": 10348,
-//         "percent": 12,
-//         "slots": [0, 0, 0, 0, 1788, ...]
+//         "seconds": 3600,
+//         "percent": 67,
+//         "slots": [0, ... 0, 1800, 900, 900, 0, ... 0]
 //       },
 //       ...
 //     ]

@@ -276,7 +276,7 @@ TEST(FigureFilesE2e, TheManualsExample) {
   ASSERT_EQ(result.exitCode, 0) << result.out;
   std::string csv = "time,Call,Idle\r\n";
   for (int slot = 0; slot < 48; ++slot) {
-    char time[8];
+    char time[16];
     std::snprintf(time, sizeof time, "%02d:%02d", slot / 2, slot % 2 * 30);
     const char* cells = slot == 23   ? ",0,600"
                         : slot == 24 ? ",1800,0"

@@ -173,7 +173,7 @@ TEST(Figures, TheWindowLimitsTheCountersAndTheRows) {
     std::string csv = "time,Call,Idle\r\n";
     for (int32_t row = 0; row < c.rowCount; ++row) {
       const int32_t slot = (2 * c.firstRowHour + row) % SlotCount;
-      char time[8];
+      char time[16];
       std::snprintf(time, sizeof time, "%02d:%02d", slot / 2,
                     slot % 2 * 30);
       auto it = c.kept.find(slot);

@@ -403,5 +403,47 @@ TEST(OpenReportFiles, FailureLeavesNoReportFile) {
   }
 }
 
+// The figure files of --json and --csv are created after the reports and
+// follow their rules: any that cannot be created ends the run with every
+// file made before it removed, and nothing counted removes all of them.
+TEST(OpenReportFiles, FigureFilesComeAndGoWithTheReports) {
+  struct Case {
+    const char* blocked;  // made a directory, so it cannot be a file
+    const char* failed;   // the name in the message; "" for none
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"f.json", "f.json"},
+      {"f.csv", "f.csv"},  // after f.json was made
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    if (*c.blocked != '\0') fs::create_directory(dir.File(c.blocked));
+    test::CapturedRun captured;
+    quendrax::Run& run = captured.run;
+    run.programPath = dir.File("quendrax");
+    run.settings.JsonFile = dir.File("f.json");
+    run.settings.CsvFile = dir.File("f.csv");
+    SetStampsAndColours(run);
+    std::vector<std::string> left;
+    if (*c.blocked != '\0') left.push_back(c.blocked);
+    if (*c.failed == '\0') {
+      EXPECT_EQ(OpenReports(run), ExitCode::Ok);
+      EXPECT_EQ(captured.Output(), "");
+      CloseReportFiles(run.report);
+      EXPECT_EQ(Listing(dir), (std::vector<std::string>{
+                                  "f.csv", "f.json", "quendrax.ans",
+                                  "quendrax.asc"}));
+      DeleteReportFiles(run.report);
+    } else {
+      EXPECT_EQ(OpenReports(run), ExitCode::ReportFailed) << c.failed;
+      EXPECT_EQ(captured.Output(), "Can't open file " + dir.File(c.failed) +
+                                       ", reason: " +
+                                       test::FolderAsFileReason + "!\n");
+    }
+    EXPECT_EQ(Listing(dir), left) << c.blocked;
+  }
+}
+
 }  // namespace
 }  // namespace quendrax
