@@ -179,7 +179,24 @@ void AppendChart(std::string& out, const EventTables& tables,
   out += BackgroundColor(static_cast<TextAttr>(colors.phone));
   out += "\"/>\n";
 
-  // The bars, column by column in the window's order.
+  // The bars, column by column in the window's order. What a segment's
+  // markup holds of its event alone is made once per event.
+  std::array<std::string, MaxEvents> fills;  // `" fill="#..."><title>`
+  std::array<std::string, MaxEvents> names;  // ` NAME: `, escaped
+  for (int32_t e = 0; e < tables.EventCount; ++e) {
+    const EventType& event = tables.Events[static_cast<size_t>(e)];
+    std::string& fill = fills[static_cast<size_t>(e)];
+    fill = "\" fill=\"";
+    fill += CellColor(event.graphChar, event.color);
+    fill += "\"><title>";
+    std::string& name = names[static_cast<size_t>(e)];
+    name = " ";
+    AppendHtmlText(name, event.name.data());
+    name += ": ";
+  }
+  std::string width = "\" width=\"";
+  AppendNumber(width, g.barWidth);
+  width += "\" height=\"";
   std::array<int32_t, MaxEvents> heights{};
   for (int32_t i = 0; i < g.columns; ++i) {
     const int32_t slot = (2 * g.fromHour + i) % SlotCount;
@@ -194,18 +211,15 @@ void AppendChart(std::string& out, const EventTables& tables,
       const int32_t height = heights[static_cast<size_t>(e)];
       top -= height;
       if (height == 0) continue;
-      out += "<rect";
-      AppendAttribute(out, "x", x);
-      AppendAttribute(out, "y", top);
-      AppendAttribute(out, "width", g.barWidth);
-      AppendAttribute(out, "height", height);
-      out += " fill=\"";
-      out += CellColor(event.graphChar, event.color);
-      out += "\"><title>";
+      out += "<rect x=\"";
+      AppendNumber(out, x);
+      out += "\" y=\"";
+      AppendNumber(out, top);
+      out += width;
+      AppendNumber(out, height);
+      out += fills[static_cast<size_t>(e)];
       AppendHalfHour(out, slot);
-      out += ' ';
-      AppendHtmlText(out, event.name.data());
-      out += ": ";
+      out += names[static_cast<size_t>(e)];
       AppendHtmlText(out, DurationText(seconds).c_str());
       out += ", ";
       AppendHtmlText(out, ShareText(seconds, total).c_str());
@@ -489,7 +503,12 @@ void AppendHtmlText(std::string& out, const char* text) {
         out += "&quot;";
         break;
       default:
-        AppendCp437AsUtf8(out, text, 1);
+        if (static_cast<uint8_t>(*text) >= 0x20 &&
+            static_cast<uint8_t>(*text) < 0x7F) {
+          out += *text;
+        } else {
+          AppendCp437AsUtf8(out, text, 1);
+        }
     }
   }
 }
