@@ -302,7 +302,6 @@ void AppendChart(std::string& out, const EventTables& tables,
   out += "</g>\n</svg>\n";
 }
 
-
 void AppendLegend(std::string& out, const Statistics& stats,
                   const EventTables& tables, const PageFacts& facts,
                   int64_t busySeconds) {
@@ -423,8 +422,8 @@ void AppendHalfHourTable(std::string& out, const EventTables& tables,
     for (int32_t e = 0; e < tables.EventCount; ++e) {
       if (!shown[static_cast<size_t>(e)]) continue;
       out += "<td>";
-      AppendNumber(out, (SlotsOf(tables, e)[static_cast<size_t>(slot)] + 30) /
-                            60);
+      AppendNumber(out,
+                   (SlotsOf(tables, e)[static_cast<size_t>(slot)] + 30) / 60);
       out += "</td>";
     }
     out += "</tr>\n";
@@ -514,8 +513,8 @@ void AppendHtmlText(std::string& out, const char* text) {
 }
 
 void FormatHtmlPage(std::string& page, const Statistics& stats,
-                    const EventTables& tables, int32_t workFrom,
-                    int32_t workTo, const PageFacts& facts) {
+                    const EventTables& tables, int32_t workFrom, int32_t workTo,
+                    const PageFacts& facts) {
   const PlotGeometry g = GeometryOf(workFrom, workTo);
   const int32_t idle = IdleEventOf(tables);
   const int64_t busySeconds =

@@ -82,7 +82,7 @@ void AppendHtmlText(std::string& out, const char* text);
 // The whole page for the statistics of `stats` and the events of `tables`
 // in the window workFrom..workTo-1, into `page` (replacing its content).
 void FormatHtmlPage(std::string& page, const Statistics& stats,
-                    const EventTables& tables, int32_t workFrom,
-                    int32_t workTo, const PageFacts& facts);
+                    const EventTables& tables, int32_t workFrom, int32_t workTo,
+                    const PageFacts& facts);
 
 }  // namespace quendrax

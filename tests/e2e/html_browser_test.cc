@@ -183,9 +183,12 @@ test::ProgramResult Chromium(const std::string& program, const PageDir& page,
   test::Command command;
   command.program = program;
   command.workDir = page.dir.path();
-  command.args = {"--headless",     "--no-sandbox",
-                  "--disable-gpu",  "--hide-scrollbars",
-                  "--no-first-run", "--force-device-scale-factor=1",
+  command.args = {"--headless",
+                  "--no-sandbox",
+                  "--disable-gpu",
+                  "--hide-scrollbars",
+                  "--no-first-run",
+                  "--force-device-scale-factor=1",
                   "--user-data-dir=" + page.dir.File("profile")};
   command.args.insert(command.args.end(), args.begin(), args.end());
   return test::RunCommand(command);
@@ -198,7 +201,9 @@ struct Screenshot {
   Image image;
   int32_t left = -1;
   int32_t top = -1;
-  uint32_t At(int32_t x, int32_t y) const { return image.At(left + x, top + y); }
+  uint32_t At(int32_t x, int32_t y) const {
+    return image.At(left + x, top + y);
+  }
 };
 
 void TakeScreenshot(const std::string& chromium, const PageDir& page,
@@ -222,11 +227,11 @@ void TakeScreenshot(const std::string& chromium, const PageDir& page,
   ASSERT_GE(shot.top, 0) << "no chart in the phone colour";
 }
 
-constexpr uint32_t Blue = 0x0000AA;      // phone 1, and the idle Free
-constexpr uint32_t Grey = 0xAAAAAA;      // coord 7: axes and grid lines
-constexpr uint32_t Yellow = 0xFFFF55;    // Users, # in 1E
+constexpr uint32_t Blue = 0x0000AA;        // phone 1, and the idle Free
+constexpr uint32_t Grey = 0xAAAAAA;        // coord 7: axes and grid lines
+constexpr uint32_t Yellow = 0xFFFF55;      // Users, # in 1E
 constexpr uint32_t LightGreen = 0x55FF55;  // Mail, * in 1A
-constexpr uint32_t LightRed = 0xFF5555;  // Fax, solid in CC
+constexpr uint32_t LightRed = 0xFF5555;    // Fax, solid in CC
 
 TEST(HtmlBrowser, BarsSegmentsAndAxesWhereTheFiguresPutThem) {
   const std::string chromium = FindProgram("chromium");
@@ -272,12 +277,12 @@ TEST(HtmlBrowser, BarsSegmentsAndAxesWhereTheFiguresPutThem) {
     std::vector<Segment> segments;  // from the top, starting at y 16
   };
   const Bar bars[] = {
-      {16, {{149, Blue}, {416, Yellow}}},     // Free 600, Users 1200
+      {16, {{149, Blue}, {416, Yellow}}},        // Free 600, Users 1200
       {17, {{283, Yellow}, {416, LightGreen}}},  // Users 1200, Mail 600
-      {18, {{416, Blue}}},                    // Free 1800
-      {19, {{136, Blue}, {416, LightGreen}}},   // Free 540, Mail 1260
-      {20, {{256, Blue}, {416, LightRed}}},   // Free 1080, Fax 720
-      {15, {{416, Blue}}},                    // no time at all
+      {18, {{416, Blue}}},                       // Free 1800
+      {19, {{136, Blue}, {416, LightGreen}}},    // Free 540, Mail 1260
+      {20, {{256, Blue}, {416, LightRed}}},      // Free 1080, Fax 720
+      {15, {{416, Blue}}},                       // no time at all
       {21, {{416, Blue}}},
   };
   auto nearGrid = [](int32_t y) {

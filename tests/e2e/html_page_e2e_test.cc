@@ -102,9 +102,11 @@ TEST(HtmlPageE2e, FollowsTheReportRules) {
        block,
        0,
        true},
-      {"without a value", {"node.log", "--html"},
+      {"without a value",
+       {"node.log", "--html"},
        std::string("Incorrect switch \"--html\" ignored!\n") + block,
-       0, false},
+       0,
+       false},
       {"in a missing folder",
        {"--html", "gone/page.html", "node.log"},
        block + "Can't open file gone/page.html, reason: No such file or "

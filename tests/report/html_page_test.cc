@@ -33,8 +33,8 @@ struct Figures {
     return test::AddEvent(tables, static_cast<uint8_t>(graph), name, color);
   }
   void Set(int32_t event, int32_t slot, int64_t seconds) {
-    (*tables.Events[static_cast<size_t>(event)].slots)[static_cast<size_t>(
-        slot)] = seconds;
+    (*tables.Events[static_cast<size_t>(event)]
+          .slots)[static_cast<size_t>(slot)] = seconds;
   }
   std::string Page(int32_t from = 0, int32_t to = 0, PageFacts facts = {}) {
     ApplyWorkingHours(tables, from, to);
@@ -146,9 +146,9 @@ TEST(HtmlText, SharesAndDurations) {
     const char* text;
   };
   const ShareCase shares[] = {
-      {1, 2, "50 %"},     {1, 3, "33 %"},   {2, 3, "67 %"},
-      {1, 200, "1 %"},    {1, 201, "< 1 %"}, {0, 200, "0 %"},
-      {199, 200, "100 %"}, {5, 5, "100 %"},  {36000, 7200000, "1 %"},
+      {1, 2, "50 %"},      {1, 3, "33 %"},    {2, 3, "67 %"},
+      {1, 200, "1 %"},     {1, 201, "< 1 %"}, {0, 200, "0 %"},
+      {199, 200, "100 %"}, {5, 5, "100 %"},   {36000, 7200000, "1 %"},
   };
   for (const ShareCase& c : shares) {
     EXPECT_EQ(ShareText(c.part, c.total), c.text) << c.part << "/" << c.total;
@@ -158,10 +158,17 @@ TEST(HtmlText, SharesAndDurations) {
     const char* text;
   };
   const DurationCase durations[] = {
-      {0, "0 min"},          {1, "< 1 min"},         {29, "< 1 min"},
-      {30, "1 min"},         {89, "1 min"},          {90, "2 min"},
-      {3569, "59 min"},      {3570, "1 h 0 min"},    {3600, "1 h 0 min"},
-      {7530, "2 h 6 min"},   {490500, "136 h 15 min"},
+      {0, "0 min"},
+      {1, "< 1 min"},
+      {29, "< 1 min"},
+      {30, "1 min"},
+      {89, "1 min"},
+      {90, "2 min"},
+      {3569, "59 min"},
+      {3570, "1 h 0 min"},
+      {3600, "1 h 0 min"},
+      {7530, "2 h 6 min"},
+      {490500, "136 h 15 min"},
   };
   for (const DurationCase& c : durations) {
     EXPECT_EQ(DurationText(c.seconds), c.text) << c.seconds;
@@ -273,8 +280,7 @@ TEST(HtmlPage, BarsAreTheColumnsSegmentsWithTheirTooltips) {
   }
   EXPECT_NE(page.find("<text x=\"72\" y=\"21\">100%</text>"),
             std::string::npos);
-  EXPECT_NE(page.find("<text x=\"72\" y=\"421\">0%</text>"),
-            std::string::npos);
+  EXPECT_NE(page.find("<text x=\"72\" y=\"421\">0%</text>"), std::string::npos);
   // Hour labels every two hours, 0 to the next midnight: 13 of them.
   EXPECT_NE(page.find("<text x=\"80\" y=\"448\">0</text>\n"
                       "<text x=\"160\" y=\"448\">2</text>\n"),
@@ -397,30 +403,38 @@ TEST(HtmlPage, TheWindowAcrossMidnight) {
 TEST(HtmlPage, OtherWindowsKeepTheirLabelsApart) {
   struct Case {
     int32_t from, to;
-    const char* viewBox;  // 80 + columns * pitch + 16 wide
+    const char* viewBox;              // 80 + columns * pitch + 16 wide
     std::vector<std::string> labels;  // the first ones
     const char* unlabelled;
   };
   const Case cases[] = {
       // 10 hours: 20 columns of 48, 96 units an hour.
-      {8, 18, "0 0 1056 460",
+      {8,
+       18,
+       "0 0 1056 460",
        {"<text x=\"80\" y=\"448\">8</text>",
         "<text x=\"176\" y=\"448\">9</text>",
         "<text x=\"1040\" y=\"448\">18</text>"},
        nullptr},
       // 13 hours: 26 columns of 36, 72 an hour, so every second hour.
-      {6, 19, "0 0 1032 460",
+      {6,
+       19,
+       "0 0 1032 460",
        {"<text x=\"80\" y=\"448\">6</text>",
         "<text x=\"224\" y=\"448\">8</text>",
         "<text x=\"944\" y=\"448\">18</text>"},
        ">7</text>"},
       // One hour: 2 columns of 480.
-      {9, 10, "0 0 1056 460",
+      {9,
+       10,
+       "0 0 1056 460",
        {"<text x=\"80\" y=\"448\">9</text>",
         "<text x=\"1040\" y=\"448\">10</text>"},
        nullptr},
       // 24 hours from 7: the even hours, from 8.
-      {7, 7, "0 0 1056 460",
+      {7,
+       7,
+       "0 0 1056 460",
        {"<text x=\"120\" y=\"448\">8</text>",
         "<text x=\"200\" y=\"448\">10</text>"},
        ">7</text>"},
@@ -430,8 +444,8 @@ TEST(HtmlPage, OtherWindowsKeepTheirLabelsApart) {
     const int32_t users = f.Add('#', 0x1E, "Users");
     f.Set(users, 2 * c.from, 60);
     const std::string page = f.Page(c.from, c.to);
-    const std::string label = std::to_string(c.from) + "-" +
-                              std::to_string(c.to);
+    const std::string label =
+        std::to_string(c.from) + "-" + std::to_string(c.to);
     EXPECT_NE(page.find(std::string("viewBox=\"") + c.viewBox + "\""),
               std::string::npos)
         << label;
@@ -450,7 +464,8 @@ TEST(HtmlPage, LineModeGivesItsLinesAndPeak) {
     std::vector<std::string> present;
   };
   const Case cases[] = {
-      {4, 3,
+      {4,
+       3,
        {"<p>4 lines, at most <b>3</b> busy at once</p>\n",
         "<tr><th scope=\"row\">Lines</th><td colspan=\"2\">4</td></tr>\n"
         "<tr><th scope=\"row\">Peak</th><td colspan=\"2\">3 busy at once"
@@ -482,9 +497,11 @@ TEST(HtmlPage, TitleFromTheConfigurationOrTheDefault) {
   const Case cases[] = {
       {"", "Line usage"},
       {"Blue Wave BBS", "Blue Wave BBS"},
-      {"<Blue> & \"Wave\" \x84\x01", "&lt;Blue&gt; &amp; &quot;Wave&quot; "
-                                     "\u00E4\u263A"},
-      {std::string(60, '\xB1'), [] {
+      {"<Blue> & \"Wave\" \x84\x01",
+       "&lt;Blue&gt; &amp; &quot;Wave&quot; "
+       "\u00E4\u263A"},
+      {std::string(60, '\xB1'),
+       [] {
          std::string s;
          for (int i = 0; i < 60; ++i) s += "\u2592";
          return s;
@@ -514,7 +531,9 @@ TEST(HtmlPage, SelfContainedWithIntegerCoordinates) {
   EXPECT_EQ(page.substr(page.size() - 16), "</body>\n</html>\n");
   for (const char* fetch :
        {"src=", "href=", "url(", "@import", "<script", "<link", "<img",
-        "<iframe", "<object", "<embed", "javascript:", "on" "load="}) {
+        "<iframe", "<object", "<embed", "javascript:",
+        "on"
+        "load="}) {
     EXPECT_EQ(page.find(fetch), std::string::npos) << fetch;
   }
   // The only address is the SVG namespace.
