@@ -1,5 +1,6 @@
 // The chart as a web page. The page takes its colours from the same
-// attributes as ReportAns: the chart's background from `phone`, the axes
+// attributes as ReportAns, so that it reads as the ANSI screen does: the
+// background of the page's text and chart from `phone`, the axes
 // from `coord`, the labels from `hour`, the legend's text from `text`, and
 // each segment from what a terminal paints for the event's cells. Text of
 // the configuration (names, the title) is CP437 and is written as UTF-8.
@@ -119,18 +120,17 @@ void AppendStyle(std::string& out, const EventTables& tables) {
       "body{margin:0 auto;max-width:1056px;padding:8px 16px 24px;"
       "font:16px/1.4 system-ui,sans-serif;color:";
   out += Foreground(colors.text);
-  out += "}\nh1{margin:8px 0 12px;font-size:28px;line-height:36px;color:";
+  out += ";background:";
+  out += BackgroundColor(static_cast<TextAttr>(colors.phone));
+  out += "}\nh1{margin:0 0 12px;font-size:28px;line-height:36px;color:";
   out += Foreground(colors.hour);
   out +=
       "}\n"
-      ".chart{background:";
-  out += BackgroundColor(static_cast<TextAttr>(colors.phone));
-  out +=
-      ";margin:0 0 16px}\n"
+      ".chart{margin:0 0 16px}\n"
       "svg{display:block;width:100%;height:auto;shape-rendering:crispEdges}\n"
       "svg text{font:14px system-ui,sans-serif}\n"
-      ".grid line{vector-effect:non-scaling-stroke}\n"
-      ".legend{padding:4px 16px 12px}\n"
+      ".grid line,.axis line{vector-effect:non-scaling-stroke}\n"
+      ".legend{padding:4px 0 0}\n"
       ".legend ul{list-style:none;margin:0;padding:0;columns:15em auto}\n"
       ".legend li{margin:0 0 4px;break-inside:avoid}\n"
       ".legend p{margin:8px 0 0}\n"
@@ -150,7 +150,7 @@ void AppendStyle(std::string& out, const EventTables& tables) {
       "summary{margin:0 0 8px}\n"
       "@media (max-width:600px){svg text{font-size:24px}"
       "h1{font-size:22px;line-height:28px}"
-      "body{padding:4px 8px 16px}.legend{padding:4px 8px 8px}}\n"
+      "body{padding:4px 8px 16px}}\n"
       "</style>\n";
 }
 
@@ -242,21 +242,29 @@ void AppendChart(std::string& out, const EventTables& tables,
     out += "/>\n";
   }
   out += "</g>\n";
-  out += "<rect";
-  AppendAttribute(out, "x", PlotLeft - 2);
-  AppendAttribute(out, "y", PlotTop);
-  AppendAttribute(out, "width", 2);
-  AppendAttribute(out, "height", PlotHeight + 2);
-  out += " fill=\"";
+  // The axes and the hour ticks are 2 wide at any scale, centred on the
+  // unit line beside the plot: at 1:1 the left axis covers x 78 and 79,
+  // the bottom axis y 416 and 417.
+  auto line = [&out](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    out += "<line";
+    AppendAttribute(out, "x1", x1);
+    AppendAttribute(out, "y1", y1);
+    AppendAttribute(out, "x2", x2);
+    AppendAttribute(out, "y2", y2);
+    out += "/>\n";
+  };
+  out += "<g class=\"axis\" stroke=\"";
   out += coord;
-  out += "\"/>\n<rect";
-  AppendAttribute(out, "x", PlotLeft - 2);
-  AppendAttribute(out, "y", bottom);
-  AppendAttribute(out, "width", plotWidth + 2);
-  AppendAttribute(out, "height", 2);
-  out += " fill=\"";
-  out += coord;
-  out += "\"/>\n";
+  out += "\" stroke-width=\"2\">\n";
+  line(PlotLeft - 1, PlotTop, PlotLeft - 1, bottom + 2);
+  line(PlotLeft - 2, bottom + 1, PlotLeft + plotWidth, bottom + 1);
+  // A tick at every hour.
+  const int32_t hourWidth = 2 * g.pitch;
+  for (int32_t h = 0; h <= g.hours; ++h) {
+    const int32_t x = PlotLeft + h * hourWidth;
+    line(x, bottom + 2, x, bottom + 8);
+  }
+  out += "</g>\n";
 
   out += "<g fill=\"";
   out += hour;
@@ -271,22 +279,10 @@ void AppendChart(std::string& out, const EventTables& tables,
   }
   out += "</g>\n";
 
-  // A tick at every hour; a label at every hour that is a multiple of the
-  // step, so that labels keep LabelSpacing apart.
-  const int32_t hourWidth = 2 * g.pitch;
+  // A label at every hour that is a multiple of the step, so that labels
+  // keep LabelSpacing apart.
   const int32_t step = (LabelSpacing + hourWidth - 1) / hourWidth;
   out += "<g fill=\"";
-  out += coord;
-  out += "\">\n";
-  for (int32_t h = 0; h <= g.hours; ++h) {
-    out += "<rect";
-    AppendAttribute(out, "x", PlotLeft + h * hourWidth - 1);
-    AppendAttribute(out, "y", bottom + 2);
-    AppendAttribute(out, "width", 2);
-    AppendAttribute(out, "height", 6);
-    out += "/>\n";
-  }
-  out += "</g>\n<g fill=\"";
   out += hour;
   out += "\" text-anchor=\"middle\">\n";
   for (int32_t h = 0; h <= g.hours; ++h) {

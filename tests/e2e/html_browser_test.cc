@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -194,20 +195,29 @@ test::ProgramResult Chromium(const std::string& program, const PageDir& page,
   return test::RunCommand(command);
 }
 
-// A rendered page with the chart found on it: the top left corner of the
-// picture is the first pixel of the phone colour, as the page above it is
-// black and its heading light cyan.
+constexpr uint32_t Blue = 0x0000AA;        // phone 1, and the idle Free
+constexpr uint32_t Grey = 0xAAAAAA;        // coord 7: axes and grid lines
+constexpr uint32_t Yellow = 0xFFFF55;      // Users, # in 1E
+constexpr uint32_t LightGreen = 0x55FF55;  // Mail, * in 1A
+constexpr uint32_t LightRed = 0xFF5555;    // Fax, solid in CC
+
+// A rendered page with the chart found on it by its left axis: the first
+// pixel, row by row, of a vertical run of at least `run` grey pixels (the
+// heading above it is light cyan, the table borders below it shorter).
 struct Screenshot {
   Image image;
-  int32_t left = -1;
-  int32_t top = -1;
+  int32_t axisX = -1;  // where the left axis begins, in pixels
+  int32_t axisY = -1;
+  int32_t axisLength = 0;  // grey pixels down from there
+  // The picture's own coordinates, when it is drawn 1:1: the axis stands
+  // at x 78 from y 16.
   uint32_t At(int32_t x, int32_t y) const {
-    return image.At(left + x, top + y);
+    return image.At(axisX - 78 + x, axisY - 16 + y);
   }
 };
 
 void TakeScreenshot(const std::string& chromium, const PageDir& page,
-                    int32_t width, Screenshot& shot) {
+                    int32_t width, int32_t run, Screenshot& shot) {
   const std::string png = page.dir.File("shot.png");
   Chromium(chromium, page,
            {"--screenshot=" + png,
@@ -215,23 +225,20 @@ void TakeScreenshot(const std::string& chromium, const PageDir& page,
   std::string why;
   ASSERT_TRUE(DecodePng(test::ReadFile(png), shot.image, why)) << why;
   ASSERT_EQ(shot.image.width, width);
-  for (int32_t y = 0; y < shot.image.height && shot.top < 0; ++y) {
+  for (int32_t y = 0; y < shot.image.height && shot.axisY < 0; ++y) {
     for (int32_t x = 0; x < shot.image.width; ++x) {
-      if (shot.image.At(x, y) == 0x0000AA) {
-        shot.left = x;
-        shot.top = y;
+      int32_t length = 0;
+      while (shot.image.At(x, y + length) == Grey) ++length;
+      if (length >= run) {
+        shot.axisX = x;
+        shot.axisY = y;
+        shot.axisLength = length;
         break;
       }
     }
   }
-  ASSERT_GE(shot.top, 0) << "no chart in the phone colour";
+  ASSERT_GE(shot.axisY, 0) << "no left axis";
 }
-
-constexpr uint32_t Blue = 0x0000AA;        // phone 1, and the idle Free
-constexpr uint32_t Grey = 0xAAAAAA;        // coord 7: axes and grid lines
-constexpr uint32_t Yellow = 0xFFFF55;      // Users, # in 1E
-constexpr uint32_t LightGreen = 0x55FF55;  // Mail, * in 1A
-constexpr uint32_t LightRed = 0xFF5555;    // Fax, solid in CC
 
 TEST(HtmlBrowser, BarsSegmentsAndAxesWhereTheFiguresPutThem) {
   const std::string chromium = FindProgram("chromium");
@@ -240,13 +247,21 @@ TEST(HtmlBrowser, BarsSegmentsAndAxesWhereTheFiguresPutThem) {
   ASSERT_EQ(page.result.exitCode, 0) << page.result.out;
   Screenshot shot;
   // At 1280 pixels the page is wider than the picture: drawn 1:1.
-  ASSERT_NO_FATAL_FAILURE(TakeScreenshot(chromium, page, 1280, shot));
+  ASSERT_NO_FATAL_FAILURE(TakeScreenshot(chromium, page, 1280, 400, shot));
 
-  // The picture is 1056 x 460 in the phone colour; the plot runs from x 80
-  // to 1040 and from y 16 (100 %) to 416 (0 %), its axes 2 pixels wide to
-  // the left and below it.
-  EXPECT_EQ(Hex(shot.At(1055, 459)), Hex(Blue));
-  EXPECT_NE(Hex(shot.At(1056, 200)), Hex(Blue)) << "the picture is 1:1";
+  // The picture is 1056 x 460 on the page's phone colour, in a body of
+  // 1088 pixels (16 of padding on either side) centred on the black of a
+  // 1280 window: it starts at x 112. The plot runs from x 80 to 1040 and
+  // from y 16 (100 %) to 416 (0 %), its axes 2 pixels wide to the left and
+  // below it.
+  EXPECT_EQ(shot.axisX, 112 + 78);
+  EXPECT_EQ(shot.axisLength, 402);
+  EXPECT_EQ(Hex(shot.At(-16, 200)), Hex(Blue));
+  EXPECT_EQ(Hex(shot.At(-17, 200)), "#000000");
+  EXPECT_EQ(Hex(shot.At(1071, 200)), Hex(Blue));
+  EXPECT_EQ(Hex(shot.At(1072, 200)), "#000000");
+  EXPECT_EQ(Hex(shot.At(1039, 417)), Hex(Grey));
+  EXPECT_EQ(Hex(shot.At(1041, 417)), Hex(Blue));
   for (int32_t y : {16, 100, 300, 415}) {
     EXPECT_EQ(Hex(shot.At(78, y)), Hex(Grey)) << "left axis at " << y;
     EXPECT_EQ(Hex(shot.At(79, y)), Hex(Grey)) << "left axis at " << y;
@@ -321,27 +336,32 @@ TEST(HtmlBrowser, ThePictureScalesToAPhonesWidth) {
   if (chromium.empty()) GTEST_SKIP() << "chromium is not installed";
   PageDir page;
   Screenshot shot;
-  ASSERT_NO_FATAL_FAILURE(TakeScreenshot(chromium, page, 390, shot));
-  // 8 pixels of the page's margin on either side leave 374 pixels for
-  // 1056 units: the chart and its legend below it, in the phone colour, as
-  // wide as that; measured in the legend's bottom margin.
-  EXPECT_EQ(shot.left, 8);
-  int32_t bottom = 0;
-  while (shot.At(0, bottom + 1) == Blue) ++bottom;
-  int32_t width = 0;
-  while (shot.At(width, bottom - 1) == Blue) ++width;
-  EXPECT_EQ(width, 374);
-  // The grid line at 75 % (116 units) and the bottom axis (416 to 418) in
-  // an empty column (150 units), scaled by 374 / 1056: at 41.1 and 147.3.
-  std::vector<int32_t> grey;
-  for (int32_t y = 0; y < 200; ++y) {
-    if (shot.At(53, y) == Grey) grey.push_back(y);
+  // 8 pixels of the body's padding on either side leave 374 pixels for the
+  // picture's 1056 units: a scale of 0.354, so its left axis (402 units
+  // high from x 78) stands 142 pixels high at x 35.6, and the bottom axis
+  // runs 962 units (340.7 pixels) to the right of it.
+  ASSERT_NO_FATAL_FAILURE(TakeScreenshot(chromium, page, 390, 120, shot));
+  EXPECT_GE(shot.axisX, 34);
+  EXPECT_LE(shot.axisX, 37);
+  EXPECT_GE(shot.axisLength, 140);
+  EXPECT_LE(shot.axisLength, 145);
+  // The bottom axis is in the last rows of the left one.
+  int32_t bottomAxis = 0;
+  for (int32_t y = shot.axisY + shot.axisLength - 4;
+       y < shot.axisY + shot.axisLength; ++y) {
+    int32_t length = 0;
+    while (shot.image.At(shot.axisX + length, y) == Grey) ++length;
+    bottomAxis = std::max(bottomAxis, length);
   }
-  ASSERT_FALSE(grey.empty());
-  EXPECT_GE(grey.front(), 40);
-  EXPECT_LE(grey.front(), 42);
-  EXPECT_GE(grey.back(), 146);
-  EXPECT_LE(grey.back(), 149);
+  EXPECT_GE(bottomAxis, 337);
+  EXPECT_LE(bottomAxis, 344);
+  // The grid line at 75 %, 100 units below the top (35.4 pixels), still
+  // one pixel at this scale, in an empty column.
+  int32_t gridRows = 0;
+  for (int32_t y = shot.axisY + 30; y < shot.axisY + 41; ++y) {
+    gridRows += shot.image.At(shot.axisX + 40, y) == Grey;
+  }
+  EXPECT_EQ(gridRows, 1);
 }
 
 TEST(HtmlBrowser, TheDomHoldsTheLegendAndTheTables) {
