@@ -15,6 +15,6 @@ faketime '2026-09-20 12:00:00' build/quendrax --quiet --report "$work/chart" \
   examples/maximus.log
 chromium --headless --no-sandbox --disable-gpu --hide-scrollbars \
   --force-device-scale-factor=1 --user-data-dir="$work/profile" \
-  --window-size=1280,670 --screenshot="$PWD/docs/chart-html.png" \
+  --window-size=1280,640 --screenshot="$PWD/docs/chart-html.png" \
   "file://$work/chart.html" 2>/dev/null
 echo "wrote docs/chart-html.png"
