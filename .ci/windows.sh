@@ -4,6 +4,7 @@
 # Wine on every example log and configuration next to the Linux program,
 # started at the same moment, and compares the two .asc and .ans byte for
 # byte, the exit codes, and the console output apart from its line ends.
+# The web pages of --html are compared the same way.
 # Last, paths as Windows sysops write them: backslashes for the program, its
 # configuration and the logs, a folder with a blank, a drive letter, a bare
 # program name, and the packaged ZIP on its own.
@@ -187,6 +188,27 @@ for cfg in quendrax.cfg examples/*.cfg; do
     # shellcheck disable=SC2086
     both "$cfg $switches all logs" $switches logs/binkley.log \
       logs/maximus.log logs/frontdoor.log
+  done
+done
+
+step "web pages on both systems"
+# The page of every example log with its configuration, over the whole day
+# and across midnight, next to the reports: the same bytes on both.
+for cfg in quendrax.cfg examples/*.cfg; do
+  setup "$L" "$linux_exe" "$cfg"
+  setup "$W" "$exe" "$cfg"
+  for switches in "" "/w22-6"; do
+    for log in examples/*.log; do
+      rm -f "$L/bbs/page.html" "$W/bbs/page.html"
+      # shellcheck disable=SC2086
+      both "$cfg $switches $log --html" $switches --html bbs/page.html \
+        "logs/$(basename "$log")"
+      if [ -e "$L/bbs/page.html" ] || [ -e "$W/bbs/page.html" ]; then
+        reports=$((reports + 1))
+        cmp "$L/bbs/page.html" "$W/bbs/page.html" ||
+          fail "$cfg $switches $log: page.html differs"
+      fi
+    done
   done
 done
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # What the figure files cost a run: quendrax with and without
-# `--json FILE --csv FILE`, alternately, on the example BinkleyTerm log and
+# `--json FILE --csv FILE --html FILE`, alternately, on the example BinkleyTerm log and
 # on a generated normal log, and the medians of each and their difference.
 # The files hold the counters, not the log, so their cost does not grow
 # with the log: a small log shows it best.
@@ -54,6 +54,9 @@ time_in() {
   echo $((t1 - t0))
 }
 
+# The three files, beside the reports.
+files=(--json f.json --csv f.csv --html f.html)
+
 median() {
   printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 }
     END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
@@ -62,10 +65,10 @@ median() {
 measure() { # title dir log
   local title=$1 dir=$2 log=$3 without=() with=() i
   time_in "$dir" "$log" >/dev/null  # warm-up
-  time_in "$dir" --json f.json --csv f.csv "$log" >/dev/null
+  time_in "$dir" "${files[@]}" "$log" >/dev/null
   for ((i = 0; i < runs; i++)); do
     without+=("$(time_in "$dir" "$log")")
-    with+=("$(time_in "$dir" --json f.json --csv f.csv "$log")")
+    with+=("$(time_in "$dir" "${files[@]}" "$log")")
   done
   local a b
   a=$(median "${without[@]}")
@@ -76,7 +79,7 @@ measure() { # title dir log
 
 echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-28s %13s %13s %12s\n' "log ($runs runs, medians)" "without" \
-  "with both" "difference"
+  "with them" "difference"
 measure "examples/binkley.log" figures binkley.log
 measure "normal ${size} MiB" . "$normal"
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

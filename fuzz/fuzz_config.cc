@@ -329,6 +329,7 @@ void CheckSameTables(const EventTables& a, const EventTables& b) {
         "layout %d differs from the one built by lines", i);
   }
   FUZZ_CHECK(a.Lines == b.Lines, "Lines %d, by lines %d", a.Lines, b.Lines);
+  FUZZ_CHECK(a.Title == b.Title, "Title differs from the one set by lines");
   FUZZ_CHECK(a.MatchCount == b.MatchCount, "MatchCount %d, by lines %d",
              a.MatchCount, b.MatchCount);
   for (int32_t i = 0; i < a.MatchCount; ++i) {

@@ -36,6 +36,8 @@ struct RunSettings {
   // at its path as given; none: not written.
   std::optional<std::string> JsonFile;
   std::optional<std::string> CsvFile;
+  // --html FILE: the chart as a web page, written with the reports.
+  std::optional<std::string> HtmlFile;
   bool Quiet = false;        // --quiet: no progress line per log
   bool Trace = false;        // --trace: one line per log line instead
   bool ShowHelp = false;     // --help: the usage and the long options only

@@ -20,6 +20,7 @@ inline constexpr uint8_t NoRequirement = 0xFF;
 inline constexpr int32_t NoEvent = -1;  // an event index for none
 inline constexpr int32_t MaxMatches = 16;
 inline constexpr int32_t MaxLines = 255;  // the largest N of "lines=N"
+inline constexpr int32_t MaxTitleLength = 60;  // bytes of "title="
 static_assert(MatchRule{}.requiredGraph == NoRequirement);
 
 // Seconds per half hour of the day: slot 2h is h:00-h:29, 2h+1 is h:30-h:59.
@@ -71,6 +72,9 @@ struct EventTables {
   // The N of the last good "lines=N" line, 1..255: how many lines the
   // chart's 100 % stands for; 0 without one, which is not line mode.
   int32_t Lines = 0;
+  // The text of the last "title=" line, CP437, zero-terminated: the web
+  // page's title; empty without one.
+  std::array<char, MaxTitleLength + 1> Title{};
   // Test seam: how many events may still get their counters; -1 is no
   // limit, 0 makes the next allocation fail.
   int32_t counterAllocationsLeft = -1;

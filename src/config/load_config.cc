@@ -1,7 +1,8 @@
 // The configuration file. Every line is judged by itself: empty lines are
 // skipped, lines that begin with a colour key set that colour, lines that
 // begin with "layout=" add a timestamp layout, "lines=" sets the number of
-// lines, "match=" adds a match rule, and every other line is an event line.
+// lines, "match=" adds a match rule, "title=" names the web page, and every
+// other line is an event line.
 // A faulty line of the last four kinds is reported and dropped.
 // Nothing here stops the run except a missing or unopenable file and a
 // failed allocation.
@@ -274,6 +275,21 @@ void HandleLayoutLine(EventTables& tables, std::FILE* out, const char* line) {
   tables.Layouts[static_cast<size_t>(tables.LayoutCount++)] = layout;
 }
 
+// A "title=" line: the rest of the line without the blanks and tabs around
+// it, cut after 60 bytes, as names and patterns are cut. A later line
+// replaces an earlier one; an empty one brings back the default.
+void StoreTitle(EventTables& tables, const char* text) {
+  while (IsBlankOrTab(*text)) ++text;
+  size_t length = 0;
+  while (length < MaxTitleLength && text[length] != '\0' &&
+         text[length] != '\n') {
+    ++length;
+  }
+  while (length > 0 && IsBlankOrTab(text[length - 1])) --length;
+  tables.Title.fill('\0');
+  std::memcpy(tables.Title.data(), text, length);
+}
+
 }  // namespace
 
 void CombineColors(Colors& colors) {
@@ -305,6 +321,10 @@ ConfigStep HandleConfigLine(EventTables& tables, std::FILE* out,
     return ConfigStep::Continue;
   }
   if (StartsWithKey(line, "match=")) return HandleMatchLine(tables, out, line);
+  if (StartsWithKey(line, "title=")) {
+    StoreTitle(tables, line + std::strlen("title="));
+    return ConfigStep::Continue;
+  }
   return HandleEventLine(tables, out, line);
 }
 
@@ -319,6 +339,7 @@ ExitCode LoadConfig(const std::string& path, LineReader& reader,
   tables.LayoutCount = 0;
   tables.MatchCount = 0;
   tables.Lines = 0;
+  tables.Title.fill('\0');
   InputFile file;
   if (!OpenForReading(path, file)) {
     int error = errno;

@@ -36,6 +36,8 @@ const std::array<SwitchRow, SwitchCount> SwitchTable = {{
      "--json FILE    - also write the figures to FILE as JSON;"},
     {"csv", SwitchForm::Long, SwitchValue::Required, SwitchAction::Csv,
      "--csv FILE     - also write the half hours to FILE as CSV;"},
+    {"html", SwitchForm::Long, SwitchValue::Required, SwitchAction::Html,
+     "--html FILE    - also write the chart to FILE as a web page;"},
     {"quiet", SwitchForm::Long, SwitchValue::None, SwitchAction::Quiet,
      "--quiet        - no progress line per log;"},
     {"trace", SwitchForm::Long, SwitchValue::None, SwitchAction::Trace,
@@ -114,6 +116,8 @@ std::optional<std::string>& PathSettingOf(RunSettings& settings,
       return settings.JsonFile;
     case SwitchAction::Csv:
       return settings.CsvFile;
+    case SwitchAction::Html:
+      return settings.HtmlFile;
     default:
       return settings.ConfigFile;
   }
@@ -221,6 +225,7 @@ void ApplySwitch(Run& run, const Argument& arg) {
     case SwitchAction::Report:
     case SwitchAction::Json:
     case SwitchAction::Csv:
+    case SwitchAction::Html:
       if (arg.value == nullptr) {
         ReportBadSwitch(run, arg.text);
         return;

@@ -41,6 +41,7 @@ enum class SwitchAction : uint8_t {
   Report,         // ReportBase
   Json,           // JsonFile
   Csv,            // CsvFile
+  Html,           // HtmlFile
   Quiet,          // Quiet
   Trace,          // Trace
   Help,           // ShowHelp
@@ -56,7 +57,7 @@ struct SwitchRow {
   const char* help;  // the line of --help; nullptr for the letters
 };
 
-inline constexpr size_t SwitchCount = 12;
+inline constexpr size_t SwitchCount = 13;
 extern const std::array<SwitchRow, SwitchCount> SwitchTable;
 
 enum class ArgumentKind : uint8_t { Switch, LogName };

@@ -293,6 +293,9 @@ ExitCode OpenReports(Run& run) {
   if (settings.CsvFile) {
     AddFigureFile(run.report, FigureFormat::Csv, *settings.CsvFile);
   }
+  if (settings.HtmlFile) {
+    AddFigureFile(run.report, FigureFormat::Html, *settings.HtmlFile);
+  }
   if (ExitCode code = OpenReportFiles(run.report, ReportName(run, ".asc"),
                                       ReportName(run, ".ans"), run.out);
       code != ExitCode::Ok) {

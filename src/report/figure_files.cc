@@ -4,6 +4,7 @@
 
 #include "report/figures_csv.h"
 #include "report/figures_json.h"
+#include "report/html_page.h"
 
 namespace quendrax {
 
@@ -28,6 +29,12 @@ void WriteFigureFiles(ReportFiles& report, const FigureSources& sources) {
         break;
       case FigureFormat::Csv:
         bytes = CsvFigures(sources);
+        break;
+      case FigureFormat::Html:
+        FormatHtmlPage(bytes, sources.stats, sources.tables, sources.workFrom,
+                       sources.workTo,
+                       PageFacts{sources.first, sources.last, sources.lines,
+                                 sources.peak});
         break;
     }
     WriteFigureBytes(report, i, bytes.data(), bytes.size());

@@ -1,5 +1,5 @@
 // The figure files: the counted figures of a run for other programs to
-// read (--json, --csv), written after the statistics and before the chart,
+// read (--json, --csv) and the web page (--html), written after the statistics and before the chart,
 // into the files that ReportFiles created. Each format has its writer,
 // which gives the whole file as bytes; WriteFigureFiles puts each into its
 // file.

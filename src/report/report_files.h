@@ -24,6 +24,7 @@ using TextAttr = uint8_t;
 enum class FigureFormat : uint8_t {
   Json,  // --json: the figures as one JSON object
   Csv,   // --csv: one row per half hour of the window
+  Html,  // --html: the chart as a web page
 };
 
 inline constexpr int32_t MaxFigureFiles = 4;

@@ -788,6 +788,56 @@ TEST(LoadConfig, LinesLines) {
   }
 }
 
+TEST(LoadConfig, TitleLines) {
+  const std::string fault = Fault;
+  const std::string sixty =
+      "Line usage of the Blue Wave BBS, node 2:2448/100, all lines.";
+  ASSERT_EQ(sixty.size(), 60u);
+  struct Case {
+    std::string config;
+    std::string title;  // "" for none
+    std::string out = "";
+  };
+  const Case cases[] = {
+      {"title=Lines of the Blue Wave\n", "Lines of the Blue Wave"},
+      // The blanks and tabs around it go; inside it they stay.
+      {"title= \t Blue  Wave \t \n", "Blue  Wave"},
+      {"TITLE=Blue\n", "Blue"},
+      {"Title=Blue", "Blue"},
+      {"title=Blue\r\n", "Blue"},
+      // Kept as bytes: the page escapes and converts them.
+      {"title=<b>Mail & \"Files\"</b> \x84\n",
+       "<b>Mail & \"Files\"</b> \x84"},
+      // At most 60 bytes: the rest is cut, and blanks at the cut go too.
+      {"title=" + sixty + "\n", sixty},
+      {"title=" + sixty + "and more\n", sixty},
+      {"title=" + sixty.substr(0, 59) + " " + "x\n", sixty.substr(0, 59)},
+      // Empty: the default title; a later line replaces an earlier one.
+      {"title=\n", ""},
+      {"title= \t\n", ""},
+      {"title=One\ntitle=Two\n", "Two"},
+      {"title=One\ntitle=\n", ""},
+      // Not title lines: event lines, whose column 3 is no hexadecimal
+      // digit.
+      {" title=Blue\n", "", fault + " title=Blue\n"},
+      {"title =Blue\n", "", fault + "title =Blue\n"},
+      {"titles=Blue\n", "", fault + "titles=Blue\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string label = testing::PrintToString(c.config);
+    auto l = Load(c.config);
+    EXPECT_EQ(l->code, ExitCode::Ok) << label;
+    EXPECT_EQ(l->out, c.out) << label;
+    const auto& title = l->tables().Title;
+    EXPECT_EQ(std::string(title.data(), strnlen(title.data(), title.size())),
+              c.title)
+        << label;
+    EXPECT_EQ(title.back(), '\0') << label;
+    EXPECT_EQ(l->tables().EventCount, 0) << label;
+    EXPECT_EQ(l->tables().PatternCount, 0) << label;
+  }
+}
+
 // What a test expects of one match rule: its text compiled, its event and
 // requirement.
 struct Mat {

@@ -36,6 +36,7 @@ const std::string Help =
     "--report BASE  - write the reports to BASE.asc and BASE.ans;\n"
     "--json FILE    - also write the figures to FILE as JSON;\n"
     "--csv FILE     - also write the half hours to FILE as CSV;\n"
+    "--html FILE    - also write the chart to FILE as a web page;\n"
     "--quiet        - no progress line per log;\n"
     "--trace        - show what each log line gave, instead of progress;\n"
     "--help         - show this text;\n"
