@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "config/json_layout.h"
 #include "config/layout.h"
 #include "config/match_rule.h"
 
@@ -63,6 +64,9 @@ struct EventTables {
   // tried on every log line before the built-in ones.
   std::array<Layout, MaxLayouts> Layouts{};
   int32_t LayoutCount = 0;  // 0..8
+  // The keys of the last good "json=" line: log lines that begin with '{'
+  // are read as JSON objects. Not one of the layouts above.
+  JsonLayout Json;
   // The rules of "match=" lines, in the order of the file; tried on a
   // line's event text only when no pattern is chosen for it. Not counted
   // among the patterns.

@@ -39,7 +39,8 @@ struct Run {
 // What the scan of a line reads from the run.
 inline ScanRules ScanRulesOf(Run& run) {
   return {run.tables,         run.patternIndex,     run.settings.CutoffDate,
-          run.clock,          run.settings.Trace, run.account.special};
+          run.clock,          run.settings.Trace, run.account.special,
+          &run.reader};
 }
 
 }  // namespace quendrax

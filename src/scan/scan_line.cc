@@ -15,6 +15,7 @@
 #include "scan/match_event.h"
 #include "scan/month_name.h"
 #include "scan/read_built_in.h"
+#include "scan/read_json.h"
 #include "scan/read_layout.h"
 #include "scan/stamp_reading.h"
 
@@ -140,6 +141,34 @@ bool ReadConfiguredStamp(const EventTables& tables, const LogTime& last,
              reading.keyLength);
 }
 
+// True for a line whose first byte other than a blank or tab is '{'.
+bool IsObjectLine(const char* line) {
+  while (IsBlankOrTab(*line)) ++line;
+  return *line == '{';
+}
+
+// A line of a run with a json= line that begins with '{': read as a JSON
+// object and nothing else, whether it gives a stamp or not. A line the
+// reader cut gives none, even if what is left parses.
+[[gnu::noinline]] void ScanJsonLine(ScanState& scan, AccountState& account,
+                                    const ScanRules& rules, const char* line) {
+  if (rules.keepDetail) scan.Detail.json = true;
+  StampReading reading;
+  if (rules.reader != nullptr && LastLineCut(*rules.reader)) {
+    scan.Json.fault = JsonFault::Cut;
+    return;
+  }
+  if (ReadJsonLine(rules.tables.Json, line, scan.Json, reading) !=
+      JsonFault::None) {
+    return;
+  }
+  if (rules.keepDetail) {
+    scan.Detail.keyText = reading.key;
+    scan.Detail.keyLength = reading.keyLength;
+  }
+  ApplyStamp(scan, account, rules, reading);
+}
+
 // A line that one of the configured layouts reads, taken through the same
 // step as the built-in ones. Out of line, with a reading of its own, so that
 // the built-in layouts' reading stays in registers and a run without
@@ -153,6 +182,10 @@ bool ReadConfiguredStamp(const EventTables& tables, const LogTime& last,
 [[gnu::noinline, gnu::aligned(64)]] bool ScanConfiguredLayouts(
     ScanState& scan, AccountState& account, const ScanRules rules,
     const char* line) {
+  if (rules.tables.Json.on && IsObjectLine(line)) {
+    ScanJsonLine(scan, account, rules, line);
+    return true;
+  }
   StampReading reading;
   if (!ReadConfiguredStamp(rules.tables, scan.LastStamp, line, reading)) {
     return false;
@@ -176,7 +209,7 @@ void ScanLogLine(ScanState& scan, AccountState& account, const ScanRules& rules,
     return;
   }
   // Lines that no configured layout reads go on to the built-in ones.
-  if (rules.tables.LayoutCount > 0 &&
+  if ((rules.tables.LayoutCount > 0 || rules.tables.Json.on) &&
       ScanConfiguredLayouts(scan, account, rules, line)) {
     return;
   }
