@@ -64,9 +64,6 @@ struct EventTables {
   // tried on every log line before the built-in ones.
   std::array<Layout, MaxLayouts> Layouts{};
   int32_t LayoutCount = 0;  // 0..8
-  // The keys of the last good "json=" line: log lines that begin with '{'
-  // are read as JSON objects. Not one of the layouts above.
-  JsonLayout Json;
   // The rules of "match=" lines, in the order of the file; tried on a
   // line's event text only when no pattern is chosen for it. Not counted
   // among the patterns.
@@ -78,6 +75,9 @@ struct EventTables {
   // Test seam: how many events may still get their counters; -1 is no
   // limit, 0 makes the next allocation fail.
   int32_t counterAllocationsLeft = -1;
+  // The keys of the last good "json=" line: log lines that begin with '{'
+  // are read as JSON objects. Not one of the layouts.
+  JsonLayout Json;
 };
 
 }  // namespace quendrax

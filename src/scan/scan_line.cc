@@ -147,26 +147,29 @@ bool IsObjectLine(const char* line) {
   return *line == '{';
 }
 
-// A line of a run with a json= line that begins with '{': read as a JSON
-// object and nothing else, whether it gives a stamp or not. A line the
-// reader cut gives none, even if what is left parses.
-[[gnu::noinline]] void ScanJsonLine(ScanState& scan, AccountState& account,
-                                    const ScanRules& rules, const char* line) {
+enum class JsonStep : uint8_t {
+  NotObject,  // not an object line: the built-in layouts read it
+  NoStamp,    // an object line that gives no stamp
+  Stamp,      // an object line with its stamp in `reading`
+};
+
+// Reads a line of a run with a json= line, when it begins with '{', as a
+// JSON object. A line the reader cut gives no stamp, even if what is left
+// of it parses.
+[[gnu::noinline]] JsonStep ReadJsonStamp(ScanState& scan,
+                                         const ScanRules& rules,
+                                         const char* line,
+                                         StampReading& reading) {
+  if (!IsObjectLine(line)) return JsonStep::NotObject;
   if (rules.keepDetail) scan.Detail.json = true;
-  StampReading reading;
   if (rules.reader != nullptr && LastLineCut(*rules.reader)) {
     scan.Json.fault = JsonFault::Cut;
-    return;
+    return JsonStep::NoStamp;
   }
-  if (ReadJsonLine(rules.tables.Json, line, scan.Json, reading) !=
-      JsonFault::None) {
-    return;
-  }
-  if (rules.keepDetail) {
-    scan.Detail.keyText = reading.key;
-    scan.Detail.keyLength = reading.keyLength;
-  }
-  ApplyStamp(scan, account, rules, reading);
+  return ReadJsonLine(rules.tables.Json, line, scan.Json, reading) ==
+                 JsonFault::None
+             ? JsonStep::Stamp
+             : JsonStep::NoStamp;
 }
 
 // A line that one of the configured layouts reads, taken through the same
@@ -182,13 +185,20 @@ bool IsObjectLine(const char* line) {
 [[gnu::noinline, gnu::aligned(64)]] bool ScanConfiguredLayouts(
     ScanState& scan, AccountState& account, const ScanRules rules,
     const char* line) {
-  if (rules.tables.Json.on && IsObjectLine(line)) {
-    ScanJsonLine(scan, account, rules, line);
-    return true;
-  }
   StampReading reading;
   if (!ReadConfiguredStamp(rules.tables, scan.LastStamp, line, reading)) {
-    return false;
+    // A line that begins with '{' and that no layout reads is JSON and
+    // nothing else, stamp or not. Tested after the layouts rather than
+    // before them: there its code took the binkd benchmark log 4 % longer.
+    if (!rules.tables.Json.on) [[likely]] {
+      return false;
+    }
+    // A reading of its own, whose address goes out: were it the layouts'
+    // one, that would live in memory, and the binkd log take 6 % longer.
+    StampReading object;
+    const JsonStep step = ReadJsonStamp(scan, rules, line, object);
+    if (step != JsonStep::Stamp) return step == JsonStep::NoStamp;
+    reading = object;
   }
   if (rules.keepDetail) {
     scan.Detail.keyText = reading.key;
