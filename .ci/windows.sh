@@ -189,6 +189,32 @@ for cfg in quendrax.cfg examples/*.cfg; do
   done
 done
 
+step "zoned stamps in other zones"
+# Stamps written with a zone are charted in local time: Linux takes the
+# zone from TZ, Windows from the system, which Wine sets from the host's
+# TZ. The two examples with zones and a log across this decade's changes
+# to and from summer time, in three zones.
+had_tz=${TZ+set}
+old_tz=${TZ-}
+for cfg in examples/pppd-rfc3339.cfg examples/enigma.cfg; do
+  setup "$L" "$linux_exe" "$cfg"
+  setup "$W" "$exe" "$cfg"
+  for day in 2026-03-29 2026-10-25 2027-03-14 2027-11-07; do
+    for at in 00:30:00 00:59:59 01:00:00 01:30:00 06:59:59 07:00:00; do
+      printf '%sT%s.000000Z rook pppd[1]: Connect: ppp0\n' "$day" "$at"
+      printf '%sT%s.500000+01:00 rook pppd[1]: Exit.\n' "$day" "$at"
+    done
+  done | tee "$L/logs/summer.log" >"$W/logs/summer.log"
+  for zone in Europe/Berlin America/New_York Australia/Sydney; do
+    export TZ=$zone
+    log=logs/$(basename "${cfg%.cfg}").log
+    both "$cfg TZ=$zone $log" "$log"
+    [ "$cfg" != examples/pppd-rfc3339.cfg ] ||
+      both "$cfg TZ=$zone summer.log" logs/summer.log
+  done
+done
+if [ -n "$had_tz" ]; then export TZ=$old_tz; else unset TZ; fi
+
 step "Windows paths"
 # Lines of a batch file, run by the Windows command interpreter in CWD, as
 # the BBS's nightly event runs them: the program gets its name and the

@@ -276,12 +276,14 @@ void CheckLayoutsRead(const EventTables& tables,
     FUZZ_CHECK(r.dated == format.dated && r.year == want.year &&
                    (!r.dated || (r.month == want.month && r.day == want.day)) &&
                    r.time.hour == want.hour && r.time.minute == want.minute &&
-                   r.time.second == want.second,
-               "layout %d read %d/%d/%d %d:%d:%d, the reference %d/%d/%d "
-               "%d:%d:%d",
+                   r.time.second == want.second && r.zoned == want.zoned &&
+                   r.zoneMinutes == want.zoneMinutes,
+               "layout %d read %d/%d/%d %d:%d:%d zone %d, the reference "
+               "%d/%d/%d %d:%d:%d zone %d",
                i, r.year, r.month, r.day, r.time.hour, r.time.minute,
-               r.time.second, want.year, want.month, want.day, want.hour,
-               want.minute, want.second);
+               r.time.second, r.zoned ? r.zoneMinutes : -9999, want.year,
+               want.month, want.day, want.hour, want.minute, want.second,
+               want.zoned ? want.zoneMinutes : -9999);
     FUZZ_CHECK(r.text == padded.c_str() + want.text,
                "layout %d: event text at %td, the reference at %zu", i,
                r.text - padded.c_str(), want.text);

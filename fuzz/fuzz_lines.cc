@@ -70,6 +70,7 @@
 #include "fuzz_util.h"
 #include "layout_reference.h"
 #include "match_reference.h"
+#include "zone_reference.h"
 
 namespace quendrax {
 namespace {
@@ -860,6 +861,7 @@ class Reference {
       stamp.hour = r.hour;
       stamp.minute = r.minute;
       stamp.second = r.second;
+      if (r.zoned) stamp = fuzz::ZonedLocal(stamp, r.zoneMinutes);
       text = bytes + r.text;
       if (f.text.find("%k") != std::string::npos) {
         key = line.text.substr(r.keyStart, std::min<size_t>(r.keyLength, 31));
@@ -1089,6 +1091,12 @@ void CheckCounters(const Run& run, const RefConfig& config,
 
 }  // namespace
 }  // namespace quendrax
+
+// Zoned stamps are charted in the one zone the reference knows.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  quendrax::fuzz::UseFuzzZone();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace quendrax;

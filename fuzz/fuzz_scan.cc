@@ -67,6 +67,7 @@
 #include "fuzz_util.h"
 #include "input/line_reader.h"
 #include "layout_reference.h"
+#include "zone_reference.h"
 #include "platform/file.h"
 #include "scan/match_event.h"
 #include "scan/pattern_index.h"
@@ -311,6 +312,7 @@ bool ExpectedLayoutStamp(const Run& run, const Formats& formats,
     stamp.hour = r.hour;
     stamp.minute = r.minute;
     stamp.second = r.second;
+    if (r.zoned) stamp = fuzz::ZonedLocal(stamp, r.zoneMinutes);
     text = r.text;
     return true;
   }
@@ -516,6 +518,12 @@ void ScanOneLog(Run& run, AllSlots& model, const Formats& formats,
 
 }  // namespace
 }  // namespace quendrax
+
+// Zoned stamps are charted in the one zone the reference knows.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  quendrax::fuzz::UseFuzzZone();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace quendrax;

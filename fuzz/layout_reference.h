@@ -31,6 +31,8 @@ struct ReferenceStamp {
   size_t text = 0;  // offset of the event text in the line
   size_t keyStart = 0;   // the bytes %k passed: offset and length
   size_t keyLength = 0;
+  bool zoned = false;  // %z read a zone: `zoneMinutes` east of UTC
+  int zoneMinutes = 0;
 };
 
 namespace reference {
@@ -69,6 +71,7 @@ inline char FieldOf(char directive) {
     case 'p':
     case 'a':
     case 'k':  // the session key: not a field, but one to a layout
+    case 'z':  // the zone: one to a layout
       return directive;
   }
   return 0;
@@ -76,7 +79,7 @@ inline char FieldOf(char directive) {
 
 inline bool Known(char directive) {
   return FieldOf(directive) != 0 || Expansion(directive) != nullptr ||
-         std::strchr("Lz^%", directive) != nullptr;
+         std::strchr("L^%", directive) != nullptr;
 }
 
 struct Walk {
@@ -127,6 +130,7 @@ inline bool CheckFormat(const std::string& line, ReferenceFormat& format) {
   if (w.twelveHour != w.Has('p')) return false;
   const bool anyDate = w.Has('d') || w.Has('m') || w.Has('y');
   if (anyDate && !(w.Has('d') && w.Has('m'))) return false;
+  if (!anyDate && w.Has('z')) return false;
   format.dated = anyDate;
   return true;
 }
@@ -226,16 +230,30 @@ struct Match {
         while (Here() >= '0' && Here() <= '9') ++at;
         return at > start;
       }
-      case 'z':
-        if (Here() == 'Z') {
+      case 'z': {
+        if (Here() == 'Z' || Here() == 'z') {
           ++at;
+          stamp.zoned = true;
+          stamp.zoneMinutes = 0;
           return true;
         }
         if (Here() != '+' && Here() != '-') return false;
+        const int sign = Here() == '-' ? -1 : 1;
         ++at;
-        if (!Number(2, 2, 0, 99, v)) return false;
-        if (Here() == ':') ++at;
-        return Number(2, 2, 0, 99, v);
+        int hours = 0;
+        int minutes = 0;
+        if (!Number(2, 2, 0, 14, hours)) return false;
+        if (Here() == ':') {
+          ++at;
+          if (!Number(2, 2, 0, 59, minutes)) return false;
+        } else if (Here() >= '0' && Here() <= '9') {
+          if (!Number(2, 2, 0, 59, minutes)) return false;
+        }
+        if (hours * 60 + minutes > 14 * 60) return false;
+        stamp.zoned = true;
+        stamp.zoneMinutes = sign * (hours * 60 + minutes);
+        return true;
+      }
       case '^':
       case 'k': {
         const size_t start = at;

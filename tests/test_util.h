@@ -69,6 +69,20 @@ std::vector<std::string> LegendOf(const std::string& chart);
 // "Is a directory" on POSIX systems, "Permission denied" on Windows.
 extern const char* const FolderAsFileReason;
 
+// For tests on POSIX systems: sets TZ (and tzset) for as long as the object
+// lives, then puts back the TZ there was, or none, so that no other test
+// sees the zone. Children started meanwhile (RunProgramIn) inherit it.
+class ScopedTimeZone {
+ public:
+  explicit ScopedTimeZone(const char* zone);
+  ~ScopedTimeZone();
+  ScopedTimeZone(const ScopedTimeZone&) = delete;
+  ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+ private:
+  std::optional<std::string> before_;
+};
+
 // An anonymous file open for update, removed when it is closed, in the
 // system's temporary folder.
 std::FILE* TempStream();

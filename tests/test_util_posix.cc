@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,6 +25,21 @@ namespace fs = std::filesystem;
 const char* const FolderAsFileReason = "Is a directory";
 
 std::FILE* TempStream() { return std::tmpfile(); }
+
+ScopedTimeZone::ScopedTimeZone(const char* zone) {
+  if (const char* given = std::getenv("TZ")) before_ = given;
+  setenv("TZ", zone, 1);
+  tzset();
+}
+
+ScopedTimeZone::~ScopedTimeZone() {
+  if (before_) {
+    setenv("TZ", before_->c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
+}
 
 namespace {
 

@@ -22,6 +22,7 @@ enum Field : uint32_t {
   WeekdayField = 1u << 7,
   Hour12Mark = 1u << 8,  // the hour is %I
   KeyField = 1u << 9,
+  ZoneField = 1u << 10,
 };
 
 bool EndsFormat(char c) { return c == '\0' || c == '\n'; }
@@ -106,7 +107,7 @@ bool CompileLayout(const char* format, Layout& layout) {
         c.Add(PieceKind::Fraction);
         break;
       case 'z':
-        c.Add(PieceKind::Zone);
+        c.AddField(PieceKind::Zone, ZoneField);
         break;
       case 'T':
       case 'R':
@@ -160,6 +161,9 @@ bool CompileLayout(const char* format, Layout& layout) {
       (date & (DayField | MonthField)) != (DayField | MonthField)) {
     return false;
   }
+  // A zone is applied to a date and time together: a time alone, on the
+  // local date already known, cannot be moved across midnight soundly.
+  if (date == 0 && (f & ZoneField) != 0) return false;
   layout.dated = date != 0;
   layout.keyed = (f & KeyField) != 0;
   return true;

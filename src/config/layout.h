@@ -30,7 +30,7 @@ enum class PieceKind : uint8_t {
   AmPm,       // a, p, am or pm, letters in any case
   Weekday,    // "Sun".."Sat", letters in any case; not checked
   Fraction,   // one or more digits, ignored
-  Zone,       // Z, or a sign, 2 digits, an optional colon and 2 digits
+  Zone,       // Z or z, or an offset: see scan/read_zone.h
   Key,        // as Skip; the bytes it passes are the line's session key
 };
 
@@ -53,9 +53,9 @@ struct Layout {
 // Compiles the format at `format`, which ends at a line feed or at the end
 // of the string (trailing blanks belong to it). Returns false, leaving
 // `layout` in no useful state, for a format that breaks the rules: an
-// unknown directive, a '%' at the end, a field (or %k) given twice, no hour or
-// no minute, a date without a day or a month, %I without %p or %p without %I,
-// more than 48 pieces, or nothing at all.
+// unknown directive, a '%' at the end, a field (or %k, or %z) given twice, no
+// hour or no minute, a date without a day or a month, %I without %p or %p
+// without %I, %z without a date, more than 48 pieces, or nothing at all.
 bool CompileLayout(const char* format, Layout& layout);
 
 }  // namespace quendrax

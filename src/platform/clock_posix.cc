@@ -20,4 +20,21 @@ Date Today(Clock& clock) {
   return clock.cached;
 }
 
+bool LocalOffsetAt(Clock& clock, int64_t utcSeconds, int32_t& offset) {
+  // A floor division: moments before 1970 belong to the minute below.
+  const int64_t minute = utcSeconds >= 0 ? utcSeconds / 60
+                                         : -((-utcSeconds + 59) / 60);
+  if (minute != clock.zoneMinute) {
+    // localtime_r reads TZ once, at its first call; tests that change TZ
+    // call tzset themselves.
+    const std::time_t moment = static_cast<std::time_t>(utcSeconds);
+    std::tm local{};
+    if (::localtime_r(&moment, &local) == nullptr) return false;
+    clock.zoneOffset = static_cast<int32_t>(local.tm_gmtoff);
+    clock.zoneMinute = minute;
+  }
+  offset = clock.zoneOffset;
+  return true;
+}
+
 }  // namespace quendrax

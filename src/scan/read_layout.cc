@@ -15,6 +15,7 @@
 #include "common/byte_words.h"
 #include "common/numbers.h"
 #include "scan/month_name.h"
+#include "scan/read_zone.h"
 #include "scan/word_shapes.h"
 
 namespace quendrax {
@@ -80,6 +81,8 @@ bool ReadPieces(const Layout& layout, const char* line, StampReading& reading) {
   int32_t value = 0;
   const char* key = nullptr;
   int32_t keyLength = 0;
+  bool zoned = false;
+  int32_t zoneMinutes = 0;
   const size_t count = layout.pieceCount;
   for (size_t i = 0; i < count; ++i) {
     const LayoutPiece piece = layout.pieces[i];
@@ -186,15 +189,9 @@ bool ReadPieces(const Layout& layout, const char* line, StampReading& reading) {
         while (IsDigit(*p)) ++p;
         break;
       case PieceKind::Zone:
-        if (*p == 'Z') {
-          ++p;
-          break;
-        }
-        if (*p != '+' && *p != '-') return false;
-        ++p;
-        if (!ReadField(p, 2, 2, value)) return false;
-        if (*p == ':') ++p;
-        if (!ReadField(p, 2, 2, value)) return false;
+        p = ReadZoneOffset(p, zoneMinutes);
+        if (p == nullptr) return false;
+        zoned = true;
         break;
     }
     // A blank in the format follows nearly every field: taken here, with
@@ -220,6 +217,8 @@ bool ReadPieces(const Layout& layout, const char* line, StampReading& reading) {
   reading.text = p;
   reading.key = key;
   reading.keyLength = keyLength;
+  reading.zoned = zoned;
+  reading.zoneMinutes = zoneMinutes;
   return true;
 }
 

@@ -21,8 +21,9 @@ namespace quendrax {
 
 // True when the whole of `layout` matches the beginning of the zero-
 // terminated `line` with every field in range; then `reading` holds the
-// stamp (its year -1 when the layout has none) and its `text` the first byte
-// after the match that is not a blank or a tab. On false, `reading` is left
+// stamp (its year -1 when the layout has none; `zoned`, with the offset
+// read, when it has %z) and its `text` the first byte after the match that
+// is not a blank or a tab. On false, `reading` is left
 // as it was. Whether a time-only layout has a date to go with is for the
 // caller to judge.
 // Needs: `line` is followed, after its terminating zero, by LineSlack

@@ -18,6 +18,7 @@
 #include "scan/read_json.h"
 #include "scan/read_layout.h"
 #include "scan/stamp_reading.h"
+#include "scan/zoned_time.h"
 
 namespace quendrax {
 
@@ -114,6 +115,13 @@ bool ReadConfiguredStamp(const EventTables& tables, const LogTime& last,
 // Puts the reading into LastStamp, applies the cut-off and hands the event
 // text to the matcher. Inlined into both of its callers: a call would put
 // the built-in layouts' reading into memory, which costs every line.
+// `MayBeZoned` is false for the built-in layouts, which read no zone, so
+// that their path holds no test of one. A zoned stamp gets its year first,
+// as any dated stamp does, and is then brought to local time, which is the
+// date and time of LastStamp for the lines after it; one the conversion
+// cannot take (a day outside its month) stays as written. A zoned time
+// alone is taken as written: no layout reads one.
+template <bool MayBeZoned>
 [[gnu::always_inline]] inline void ApplyStamp(ScanState& scan,
                                               AccountState& account,
                                               const ScanRules& rules,
@@ -128,6 +136,11 @@ bool ReadConfiguredStamp(const EventTables& tables, const LogTime& last,
   last.hour = reading.time.hour;
   last.minute = reading.time.minute;
   last.second = reading.time.second;
+  if constexpr (MayBeZoned) {
+    if (reading.zoned && reading.dated) {
+      ZonedToLocal(rules.clock, reading.zoneMinutes, last);
+    }
+  }
 
   scan.LastLine.kind = LineKind::Timestamp;
   // A line before the cut-off still moves the clock; only its event goes.
@@ -204,7 +217,7 @@ enum class JsonStep : uint8_t {
     scan.Detail.keyText = reading.key;
     scan.Detail.keyLength = reading.keyLength;
   }
-  ApplyStamp(scan, account, rules, reading);
+  ApplyStamp<true>(scan, account, rules, reading);
   return true;
 }
 
@@ -225,7 +238,7 @@ void ScanLogLine(ScanState& scan, AccountState& account, const ScanRules& rules,
   }
   StampReading reading;
   if (ReadBuiltInStamp(scan.LastStamp, line, reading)) {
-    ApplyStamp(scan, account, rules, reading);
+    ApplyStamp<false>(scan, account, rules, reading);
   }
 }
 

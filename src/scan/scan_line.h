@@ -23,6 +23,8 @@ namespace quendrax {
 // - A line with a timestamp sets LastStamp's time, and a dated one its date
 //   too, the year as written or else from today's date (rules.clock, asked
 //   for each such line): this year, or last year for a month still to come.
+//   A stamp written with a zone (%z) is then brought to local time (see
+//   scan/zoned_time.h).
 // - Every other line is ignored: nothing changes, nothing is printed.
 // A stamped line dated before rules.cutoff keeps its stamp but goes no
 // further; otherwise its event text (after the blanks that follow the

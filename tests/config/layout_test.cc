@@ -99,8 +99,8 @@ TEST(CompileLayout, DirectivesBecomeTheirPieces) {
         P(K::Blanks), P(K::Hour), B(':'), P(K::Minute)},
        true},
       // No stop byte after %^ when a directive, %%, a blank, a tab or the
-      // end follows; %L, %z, %^ and ordinary bytes may repeat.
-      {"%^%^%%%^\t%^%R%L%L%z%z%^",
+      // end follows; %L, %^ and ordinary bytes may repeat.
+      {"%^%^%%%^\t%^%R%L%L%^",
        {{K::Skip, 0},
         {K::Skip, 0},
         B('%'),
@@ -112,10 +112,13 @@ TEST(CompileLayout, DirectivesBecomeTheirPieces) {
         P(K::Minute),
         P(K::Fraction),
         P(K::Fraction),
-        P(K::Zone),
-        P(K::Zone),
         {K::Skip, 0}},
        false},
+      // %z may stand anywhere in a dated format, before the date too.
+      {"%z %d.%m %R",
+       {P(K::Zone), P(K::Blanks), P(K::Day), B('.'), P(K::Month),
+        P(K::Blanks), P(K::Hour), B(':'), P(K::Minute)},
+       true},
       // Bytes above 127 are ordinary bytes, and so are stop bytes.
       {"%^\xbd%R\xbd",
        {{K::Skip, '\xbd'},
@@ -180,6 +183,11 @@ TEST(CompileLayout, FaultyFormats) {
       "%%H:%M",           // %% is a percent sign: no hour here
       "%k %k %R",         // a second session key
       "[%k] %R [%k]",     //
+      "%FT%T%z%z",        // a zone twice
+      "%F %R %z %z",      //
+      "%R%z",             // a zone without a date
+      "%z %T",            //
+      "%a %I:%M%p %z",    // a weekday is no date
   };
   for (const char* format : formats) {
     Layout layout;

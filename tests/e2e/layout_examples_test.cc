@@ -3,7 +3,8 @@
 // every line that reports an event reports the one listed (worked out by
 // hand from what the line means to a sysop), every other line none; every
 // timestamp is read as written (the tables give each line's moment, with
-// the year of the day the examples are read when the line has none); and
+// the year of the day the examples are read when the line has none), and
+// one written with a zone in local time, for which the tests fix TZ; and
 // the built program charts each log with the legend worked out from those
 // events and times. The logs that are read with the built-in layouts give
 // the same output when these layout lines are added to their
@@ -43,6 +44,7 @@ struct Example {
   std::vector<Reported> reported;
   std::vector<Stamped> stamped;     // every line with a timestamp
   std::vector<std::string> legend;  // text after the right axis, in order
+  const char* zone = "UTC";         // TZ, the local zone of the stamps
 };
 
 // The examples are read on 22 December 2026.
@@ -183,19 +185,20 @@ const std::vector<Example>& Examples() {
         {10, "Online"},
         {11, "Idle"},
         {12, "Idle"}},
-       {{1, {126, 11, 20, 7, 30, 2}},
-        {2, {126, 11, 20, 7, 30, 3}},
-        {3, {126, 11, 20, 7, 30, 6}},
-        {4, {126, 11, 20, 7, 30, 7}},
-        {5, {126, 11, 20, 8, 12, 44}},
-        {6, {126, 11, 20, 8, 12, 44}},
-        {7, {126, 11, 20, 8, 12, 45}},
-        {8, {126, 11, 20, 17, 45, 30}},
-        {9, {126, 11, 20, 17, 45, 31}},
-        {10, {126, 11, 20, 17, 45, 34}},
-        {11, {126, 11, 20, 18, 20, 2}},
-        {12, {126, 11, 20, 18, 20, 2}},
-        {13, {126, 11, 20, 22, 0, 0}}},
+       // Written at +01:00, charted in UTC: an hour earlier.
+       {{1, {126, 11, 20, 6, 30, 2}},
+        {2, {126, 11, 20, 6, 30, 3}},
+        {3, {126, 11, 20, 6, 30, 6}},
+        {4, {126, 11, 20, 6, 30, 7}},
+        {5, {126, 11, 20, 7, 12, 44}},
+        {6, {126, 11, 20, 7, 12, 44}},
+        {7, {126, 11, 20, 7, 12, 45}},
+        {8, {126, 11, 20, 16, 45, 30}},
+        {9, {126, 11, 20, 16, 45, 31}},
+        {10, {126, 11, 20, 16, 45, 34}},
+        {11, {126, 11, 20, 17, 20, 2}},
+        {12, {126, 11, 20, 17, 20, 2}},
+        {13, {126, 11, 20, 21, 0, 0}}},
        {" Total time 14h", " <   0% Incoming", " #   9% Online",
         "     9% Total busy"}},
       {"mystic112",
@@ -450,6 +453,7 @@ std::string NameOf(const EventTables& tables, int32_t event) {
 TEST(LayoutExamples, EveryLineIsReadAsWritten) {
   for (const Example& e : Examples()) {
     SCOPED_TRACE(e.name);
+    test::ScopedTimeZone tz(e.zone);
     test::TempDir dir;
     const std::string config =
         Source(std::string("examples/") + e.name + ".cfg");
@@ -525,6 +529,7 @@ using test::LegendOf;
 TEST(LayoutExamples, EachConfigurationChartsItsLog) {
   for (const Example& e : Examples()) {
     SCOPED_TRACE(e.name);
+    test::ScopedTimeZone tz(e.zone);
     test::TempDir dir;
     const std::string log = std::string(e.name) + ".log";
     dir.Write("quendrax.cfg",

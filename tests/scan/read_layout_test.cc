@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ namespace quendrax {
 namespace {
 
 constexpr int Refused = -1;
+constexpr int32_t NoZone = INT32_MIN;
 
 struct Case {
   const char* format;
@@ -28,6 +30,7 @@ struct Case {
   int32_t hour = 0;
   int32_t minute = 0;
   int32_t second = 0;
+  int32_t zone = NoZone;  // minutes east of UTC that %z read, or NoZone
 };
 
 // Reads `line` from a buffer of exactly its size and the reader's spare
@@ -59,6 +62,8 @@ void Check(const Case& c) {
   want.day = c.day;
   want.time = TimeOfDay{c.hour, c.minute, c.second};
   want.text = r.text;
+  want.zoned = c.zone != NoZone;
+  want.zoneMinutes = want.zoned ? c.zone : 0;
   EXPECT_EQ(r, want) << label;
 }
 
@@ -154,20 +159,32 @@ TEST(ReadLayout, TimeFields) {
       {"%a %R", "SAT 10:20 x", 10, -1, 0, 0, 10, 20},
       {"%a %R", "Fry 10:20 x", Refused},
       {"%a %R", "Fr", Refused},
-      // %L: one or more digits; %z: Z or a sign, two digits, an optional
-      // colon and two digits.
+      // %L: one or more digits.
       {"%R.%L ", "10:20.5 x", 8, -1, 0, 0, 10, 20},
       {"%R.%L ", "10:20.0123456789 x", 17, -1, 0, 0, 10, 20},
       {"%R.%L ", "10:20. x", Refused},
-      {"%R%z ", "10:20Z x", 7, -1, 0, 0, 10, 20},
-      {"%R%z ", "10:20+02:00 x", 12, -1, 0, 0, 10, 20},
-      {"%R%z ", "10:20-0530 x", 11, -1, 0, 0, 10, 20},
-      {"%R%z ", "10:20+99:99 x", 12, -1, 0, 0, 10, 20},  // no range
-      {"%R%z ", "10:20z x", Refused},
-      {"%R%z ", "10:20+2:00 x", Refused},
-      {"%R%z ", "10:20+02: x", Refused},
-      {"%R%z ", "10:20+02:0 x", Refused},
-      {"%R%z ", "10:20 x", Refused},
+      // %z: Z or z, or a sign and the hours, perhaps with minutes, within
+      // 14 hours (scan/read_zone.h); where it stands in the format does not
+      // matter.
+      {"%d.%m %R%z ", "7.3 10:20Z x", 11, -1, 2, 7, 10, 20, 0, 0},
+      {"%d.%m %R%z ", "7.3 10:20z x", 11, -1, 2, 7, 10, 20, 0, 0},
+      {"%d.%m %R%z ", "7.3 10:20+02:00 x", 16, -1, 2, 7, 10, 20, 0, 120},
+      {"%d.%m %R%z ", "7.3 10:20-0530 x", 15, -1, 2, 7, 10, 20, 0, -330},
+      {"%d.%m %R%z ", "7.3 10:20+09 x", 13, -1, 2, 7, 10, 20, 0, 540},
+      {"%d.%m %R%z ", "7.3 10:20-14:00 x", 16, -1, 2, 7, 10, 20, 0, -840},
+      {"%z %d.%m %R ", "+01:00 7.3 10:20 x", 17, -1, 2, 7, 10, 20, 0, 60},
+      {"%d.%m %R%z ", "7.3 10:20+14:30 x", Refused},
+      {"%d.%m %R%z ", "7.3 10:20+99:99 x", Refused},
+      {"%d.%m %R%z ", "7.3 10:20+01:60 x", Refused},
+      {"%d.%m %R%z ", "7.3 10:20+2:00 x", Refused},
+      {"%d.%m %R%z ", "7.3 10:20+02: x", Refused},
+      {"%d.%m %R%z ", "7.3 10:20+02:0 x", Refused},
+      {"%d.%m %R%z ", "7.3 10:20 x", Refused},
+      {"%d.%m %R%z ", "7.3 10:20 UTC x", Refused},
+      {"%d.%m %R %z ", "7.3 10:20 UTC x", Refused},
+      // The fused clock of %T is followed by the zone.
+      {"%d.%m %T%z ", "07.03 10:20:30+01:00 x", 21, -1, 2, 7, 10, 20, 30, 60},
+      {"%d %b %T%z ", "07 Mar 10:20:30-01 x", 19, -1, 2, 7, 10, 20, 30, -60},
   };
   for (const Case& c : cases) Check(c);
 }
@@ -408,7 +425,7 @@ TEST(ReadLayout, ReadyMadeLayoutsOnTheirLines) {
        35, -1, 3, 13, 6, 15, 1},
       {"%FT%T.%L%z %^ %^: ",
        "2024-06-01T21:05:33.123456+02:00 node pppd[811]: Exit.\n", 49, 124, 5,
-       1, 21, 5, 33},
+       1, 21, 5, 33, 120},
       {"%^ %Y.%m.%d %T %^ %^-",
        "+ 2020.10.03 20:21:19  TELNET 1-Creating terminal process\n", 32, 120,
        9, 3, 20, 21, 19},
@@ -431,7 +448,7 @@ TEST(ReadLayout, ReadyMadeLayoutsOnTheirLines) {
       {"[%FT%T.%L%z]  %^: %^ on %^: ",
        "[2018-12-15T16:00:00.002Z]  INFO: ENiGMA\xc2\xbd/25002 on nu-dev: "
        "Performing\n",
-       60, 118, 11, 15, 16, 0, 0},
+       60, 118, 11, 15, 16, 0, 0, 0},
       {"[%FT%T.%L%z]  %^: %^ on %^: ",
        "[2018-12-15T16:00:00.002Z]  INFO: ENiGMA\xc2\xbd BBS/25002 on nu-dev: "
        "Performing\n",
@@ -439,7 +456,7 @@ TEST(ReadLayout, ReadyMadeLayoutsOnTheirLines) {
       {"[%FT%T.%L%z]  %^: %^ %^ on %^: ",
        "[2018-12-15T16:00:00.002Z]  INFO: ENiGMA\xc2\xbd BBS/25002 on nu-dev: "
        "Performing\n",
-       64, 118, 11, 15, 16, 0, 0},
+       64, 118, 11, 15, 16, 0, 0, 0},
       {"%d %b %y %T %^]: ",
        "14 Mar 98 02:10:05 ttyS1[913]: calling Some Node\n", 31, 98, 2, 14, 2,
        10, 5},
