@@ -16,6 +16,7 @@
 
 #include "common/calendar.h"
 #include "common/numbers.h"
+#include "scan/read_zone.h"
 
 // The reader only, never document.h: the parse needs no DOM.
 #include <rapidjson/allocators.h>
@@ -251,9 +252,10 @@ JsonFault ReadIsoStamp(const char* p, size_t length, StampReading& reading) {
   }
   bool zoned = false;
   int32_t zoneMinutes = 0;
-  if (*p == 'Z' || *p == 'z') {
+  if (p != end) {
+    p = ReadZoneOffset(p, zoneMinutes);
+    if (p == nullptr) return JsonFault::TimeNotStamp;
     zoned = true;
-    ++p;
   }
   if (p != end) return JsonFault::TimeNotStamp;
   if (month < 1 || month > 12 || hour > 23 || minute > 59 || second > 59) {
