@@ -4,10 +4,9 @@
 // are handed over as the text they are written with, so that a session key
 // keeps its digits and a stamp in milliseconds is read exactly.
 //
-// Nothing is allocated per line: the reader's working stack, where it
-// decodes one string at a time, lives in a pool on the C stack large enough
-// for any string of a line the reader keeps, and the values of interest are
-// copied into the caller's JsonLine.
+// Nothing is allocated: the strings are decoded in place in a copy of the
+// line on the C stack, so that the reader's working stack stays empty, and
+// the values of interest are copied into the caller's JsonLine.
 
 #include "scan/read_json.h"
 
@@ -19,7 +18,6 @@
 #include "scan/read_zone.h"
 
 // The reader only, never document.h: the parse needs no DOM.
-#include <rapidjson/allocators.h>
 #include <rapidjson/encodings.h>
 #include <rapidjson/reader.h>
 #include <rapidjson/stream.h>
@@ -224,10 +222,9 @@ struct LineHandler {
   }
 };
 
-// The pool holds the reader's stack, which grows by half its size at a
-// time: a string of a 65,536-byte line needs at most about 1.5 times that.
-// Larger strings (a caller with longer lines) get heap memory as well.
-constexpr size_t PoolBytes = 112 * 1024;
+// The longest line parsed: an object line as the reader keeps it, with its
+// line feed.
+constexpr size_t MaxParsedLength = MaxObjectLineLength + 1;
 
 }  // namespace
 
@@ -309,14 +306,21 @@ JsonFault ReadMillisecondStamp(const char* p, size_t length,
 
 JsonFault ReadJsonLine(const JsonLayout& layout, const char* line,
                        JsonLine& json, StampReading& reading) {
-  alignas(16) char pool[PoolBytes];
-  rapidjson::MemoryPoolAllocator<> allocator(pool, sizeof pool);
-  rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>,
-                           rapidjson::MemoryPoolAllocator<>>
-      reader(&allocator);
-  rapidjson::StringStream stream(line);
+  // The parse decodes the strings in place, in a copy of the line: so the
+  // reader needs no working stack, and asks for no memory at all.
+  const size_t length = std::strlen(line);
+  if (length > MaxParsedLength) {
+    json.fault = JsonFault::Cut;
+    json.errorOffset = 0;
+    return JsonFault::Cut;
+  }
+  char copy[MaxParsedLength + 1];
+  std::memcpy(copy, line, length + 1);
+  rapidjson::Reader reader;
+  rapidjson::InsituStringStream stream(copy);
   LineHandler handler{layout, json, reading};
-  constexpr unsigned Flags = rapidjson::kParseNumbersAsStringsFlag;
+  constexpr unsigned Flags =
+      rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag;
   const rapidjson::ParseResult result = reader.Parse<Flags>(stream, handler);
   json.errorOffset = 0;
   JsonFault fault = JsonFault::None;

@@ -2,8 +2,7 @@
 // configuration's "json=" line: the stamp, the event text and perhaps the
 // session key are the values of three top-level keys. The object is parsed
 // whole with RapidJSON's SAX reader; the values of interest are copied into
-// fixed buffers, nested values are passed over, and nothing is allocated for
-// a line of up to MaxObjectLineLength bytes.
+// fixed buffers, nested values are passed over, and nothing is allocated.
 //
 //   JsonLine json;
 //   StampReading r;
@@ -59,7 +58,8 @@ struct JsonLine {
 // Reads the zero-terminated `line`, whose first byte other than a blank or
 // a tab is '{', as one JSON object with the keys of `layout` (layout.on).
 // Of a key given twice the first counts. Returns the fault, also left in
-// json.fault; on None `reading` holds a dated stamp, its `text` at
+// json.fault; a line longer than MaxObjectLineLength bytes and a line feed
+// is Cut. On None `reading` holds a dated stamp, its `text` at
 // json.text and, for a keyed layout, its key at json.key; on any other
 // fault `reading` is left as it was.
 JsonFault ReadJsonLine(const JsonLayout& layout, const char* line,
