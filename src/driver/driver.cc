@@ -380,6 +380,7 @@ ExitCode RunProgram(Run& run, int argc, const char* const* argv) {
   // The scan state lives for the whole run: a date learned in one log is
   // still known in the next.
   run.scan = ScanState{};
+  run.scan.Source = &run.reader;
   StartAccounting(run.account, run.tables, run.settings.MaxIntervalHours);
   if (run.tables.Lines > 0) {
     StartLineMode(run.account, run.tables.Lines, HasKeyedLayout(run.tables));

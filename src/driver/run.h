@@ -39,8 +39,7 @@ struct Run {
 // What the scan of a line reads from the run.
 inline ScanRules ScanRulesOf(Run& run) {
   return {run.tables,         run.patternIndex,     run.settings.CutoffDate,
-          run.clock,          run.settings.Trace, run.account.special,
-          &run.reader};
+          run.clock,          run.settings.Trace, run.account.special};
 }
 
 }  // namespace quendrax

@@ -175,7 +175,7 @@ enum class JsonStep : uint8_t {
                                          StampReading& reading) {
   if (!IsObjectLine(line)) return JsonStep::NotObject;
   if (rules.keepDetail) scan.Detail.json = true;
-  if (rules.reader != nullptr && LastLineCut(*rules.reader)) {
+  if (scan.Source != nullptr && LastLineCut(*scan.Source)) {
     scan.Json.fault = JsonFault::Cut;
     return JsonStep::NoStamp;
   }

@@ -55,6 +55,10 @@ struct ScanState {
   LineScan LastLine;   // the latest line scanned
   LineDetail Detail;   // see LineDetail
   JsonLine Json;       // the latest line read as a JSON object
+  // The reader the lines come from, asked whether a JSON line was cut;
+  // none: no line is. Here rather than among the rules, which the log loop
+  // copies: one more field there cost the binkd benchmark log 1 %.
+  const LineReader* Source = nullptr;
 };
 
 // What the scan of a line reads besides the line and its own state: fixed
@@ -68,9 +72,6 @@ struct ScanRules {
   // The accounting takes lines one by one (AccountState::special): a
   // copy here, which the log loop can hold in a register.
   bool oneByOne;
-  // The reader the lines come from, asked whether a JSON line was cut;
-  // none: no line is.
-  const LineReader* reader = nullptr;
 };
 
 }  // namespace quendrax
