@@ -436,8 +436,11 @@ TEST(ReadJsonLine, ReadsALineOfTheReadersLongestLength) {
       head + std::string(MaxObjectLineLength - head.size() - tail.size(), 'p') +
       tail;
   ASSERT_EQ(line.size(), size_t{MaxObjectLineLength});
+  // Longer is more than the reader keeps: given anyway, it is taken as cut.
   CheckLines(LayoutOf("time msg"), {{line + "\n", JsonFault::None, "long\n"},
-                                    {line, JsonFault::None, "long\n"}});
+                                    {line, JsonFault::None, "long\n"},
+                                    {line + " \n", JsonFault::Cut},
+                                    {" " + line + "\n", JsonFault::Cut}});
 }
 
 // The JSON reading within a line's scan: which lines it takes, and that
