@@ -17,6 +17,10 @@
 // line of the file as the plain reading does: accepted or not, and the same
 // fields and event text start; and ReadLayout's piece-by-piece twin, on the
 // line without its spare bytes, reads it as ReadLayout does.
+// JSON lines: a "json=" line sets Json exactly when its names, as a plain
+// split at blanks and tabs gives them, are two or three, none longer than
+// 31 bytes and no two alike; it adds nothing else, and no other line
+// touches Json.
 // Lines and match lines (match_reference.h): "lines=" sets Lines exactly as
 // the plain reading of its number says, and changes nothing else; a
 // "match=" line adds no pattern, and a rule exactly when the plain reading
@@ -390,6 +394,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t layoutsBefore = t.LayoutCount;
     const int32_t matchesBefore = t.MatchCount;
     const int32_t linesBefore = t.Lines;
+    const JsonLayout jsonBefore = t.Json;
     const ConfigStep step =
         HandleConfigLine(byLines->tables, byLines->out, line.c_str());
     // The reader's line as a C string: a zero byte ends it.
@@ -422,6 +427,48 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                  "a lines line added an event, a pattern or a match");
     } else {
       FUZZ_CHECK(t.Lines == linesBefore, "a line of another kind set Lines");
+    }
+    if (strncasecmp(text.c_str(), "json=", 5) == 0) {
+      // The plain reading: the words between blanks and tabs up to the
+      // line feed; two or three of them, none longer than 31 bytes, no two
+      // alike.
+      std::vector<std::string> names;
+      std::string word;
+      for (size_t i = 5; i <= text.size(); ++i) {
+        const char c = i < text.size() ? text[i] : '\n';
+        if (c == ' ' || c == '\t' || c == '\n') {
+          if (!word.empty()) names.push_back(word);
+          word.clear();
+          if (c == '\n') break;
+        } else {
+          word += c;
+        }
+      }
+      bool good = names.size() == 2 || names.size() == 3;
+      for (size_t i = 0; good && i < names.size(); ++i) {
+        good = names[i].size() <= MaxJsonNameLength;
+        for (size_t j = i + 1; good && j < names.size(); ++j) {
+          good = names[i] != names[j];
+        }
+      }
+      const auto named = [](const JsonName& name) {
+        return std::string(name.text.data(), name.length);
+      };
+      if (good) {
+        FUZZ_CHECK(t.Json.on && t.Json.keyed == (names.size() == 3) &&
+                       named(t.Json.time) == names[0] &&
+                       named(t.Json.text) == names[1] &&
+                       named(t.Json.key) == (names.size() == 3 ? names[2] : ""),
+                   "json line: other names than the reference's");
+      } else {
+        FUZZ_CHECK(t.Json == jsonBefore, "a faulty json line changed Json");
+      }
+      FUZZ_CHECK(t.PatternCount == patternsBefore &&
+                     t.EventCount == eventsBefore &&
+                     t.MatchCount == matchesBefore,
+                 "a json line added an event, a pattern or a match");
+    } else {
+      FUZZ_CHECK(t.Json == jsonBefore, "a line of another kind changed Json");
     }
     if (strncasecmp(text.c_str(), "match=", 6) == 0) {
       char graph = 0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "config/json_layout.h"
 #include "config/layout.h"
 #include "config/match_rule.h"
 
@@ -78,6 +79,9 @@ struct EventTables {
   // Test seam: how many events may still get their counters; -1 is no
   // limit, 0 makes the next allocation fail.
   int32_t counterAllocationsLeft = -1;
+  // The keys of the last good "json=" line: log lines that begin with '{'
+  // are read as JSON objects. Not one of the layouts.
+  JsonLayout Json;
 };
 
 }  // namespace quendrax

@@ -1,9 +1,9 @@
 // The configuration file. Every line is judged by itself: empty lines are
 // skipped, lines that begin with a colour key set that colour, lines that
-// begin with "layout=" add a timestamp layout, "lines=" sets the number of
-// lines, "match=" adds a match rule, "title=" names the web page, and every
-// other line is an event line.
-// A faulty line of the last four kinds is reported and dropped.
+// begin with "layout=" add a timestamp layout, "json=" names the keys of
+// JSON log lines, "lines=" sets the number of lines, "match=" adds a match
+// rule, "title=" names the web page, and every other line is an event line.
+// A faulty line of the last six kinds is reported and dropped.
 // Nothing here stops the run except a missing or unopenable file and a
 // failed allocation.
 
@@ -15,6 +15,7 @@
 #include <new>
 
 #include "common/numbers.h"
+#include "config/json_layout.h"
 #include "config/layout.h"
 #include "config/match_rule.h"
 #include "input/line_reader.h"
@@ -312,6 +313,14 @@ ConfigStep HandleConfigLine(EventTables& tables, std::FILE* out,
     HandleLayoutLine(tables, out, line);
     return ConfigStep::Continue;
   }
+  if (StartsWithKey(line, "json=")) {
+    // A later good line replaces an earlier one; a faulty one changes
+    // nothing.
+    if (!CompileJsonLayout(line + std::strlen("json="), tables.Json)) {
+      ReportBadLine(out, line);
+    }
+    return ConfigStep::Continue;
+  }
   if (StartsWithKey(line, "lines=")) {
     // A later good line replaces an earlier one; a faulty one changes
     // nothing.
@@ -340,6 +349,7 @@ ExitCode LoadConfig(const std::string& path, LineReader& reader,
   tables.MatchCount = 0;
   tables.Lines = 0;
   tables.Title.fill('\0');
+  tables.Json = JsonLayout{};
   InputFile file;
   if (!OpenForReading(path, file)) {
     int error = errno;

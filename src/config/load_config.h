@@ -1,11 +1,12 @@
 // Reading the configuration file into the event and pattern tables and the
 // colours.
 //
-// The file has six kinds of line: empty lines; colour lines
+// The file has seven kinds of line: empty lines; colour lines
 // ("phone=1", "text=0E", keys in any case, values in hexadecimal); layout
 // lines ("layout=%^ %d %b %T [%^] ", the key in any case), the timestamp
-// formats of logs the built-in layouts do not read; "lines=8", which turns
-// on line mode; match lines ("match=# 0E Users * on-line at"), an event
+// formats of logs the built-in layouts do not read; "json=time msg", the
+// keys of logs written as JSON objects (config/json_layout.h); "lines=8", which
+// turns on line mode; match lines ("match=# 0E Users * on-line at"), an event
 // line after the key whose text is a match text (config/match_rule.h); and
 // event lines such as "* 0E Call CONNECT": graph character, requirement
 // column, colour, event name, pattern text.

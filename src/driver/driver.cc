@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cinttypes>
+#include <cstring>
 
 #include "account/interval.h"
 #include "account/line_mode.h"
@@ -72,6 +73,75 @@ void PrintMatchText(std::FILE* out, const MatchRule& rule) {
   std::fputc('"', out);
 }
 
+// The event text of a JSON line, without its line feed, between quotes: a
+// quote and a backslash escaped with a backslash, a line feed and a tab as
+// \n and \t, other control bytes as \xHH, so that the trace keeps one line.
+void PrintJsonText(std::FILE* out, const char* text) {
+  std::fputs(" text \"", out);
+  const size_t length = std::strlen(text) - 1;  // its own line feed goes
+  for (size_t i = 0; i < length; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '"' || c == '\\') {
+      std::fputc('\\', out);
+      std::fputc(c, out);
+    } else if (c == '\n') {
+      std::fputs("\\n", out);
+    } else if (c == '\t') {
+      std::fputs("\\t", out);
+    } else if (c < 0x20 || c == 0x7F) {
+      std::fprintf(out, "\\x%02X", c);
+    } else {
+      std::fputc(c, out);
+    }
+  }
+  std::fputc('"', out);
+}
+
+// Why a JSON line gave no stamp, in parentheses after "neither".
+void PrintJsonFault(std::FILE* out, const JsonLine& json,
+                    const JsonLayout& layout) {
+  const char* time = layout.time.text.data();
+  const char* text = layout.text.text.data();
+  const char* key = layout.key.text.data();
+  std::fputs(" (JSON: ", out);
+  switch (json.fault) {
+    case JsonFault::None:
+      break;
+    case JsonFault::Cut:
+      std::fprintf(out, "longer than %d bytes", MaxObjectLineLength);
+      break;
+    case JsonFault::Invalid:
+      std::fprintf(out, "invalid at byte %" PRIu64,
+                   static_cast<uint64_t>(json.errorOffset) + 1);
+      break;
+    case JsonFault::TooDeep:
+      std::fprintf(out, "nested deeper than %d", MaxJsonDepth);
+      break;
+    case JsonFault::NoTime:
+      std::fprintf(out, "no \"%s\"", time);
+      break;
+    case JsonFault::TimeNotStamp:
+      std::fprintf(out, "\"%s\" is not a stamp", time);
+      break;
+    case JsonFault::TimeOutOfRange:
+      std::fprintf(out, "\"%s\" outside 1980-2099", time);
+      break;
+    case JsonFault::NoText:
+      std::fprintf(out, "no \"%s\"", text);
+      break;
+    case JsonFault::TextNotString:
+      std::fprintf(out, "\"%s\" is not a string", text);
+      break;
+    case JsonFault::NoKey:
+      std::fprintf(out, "no \"%s\"", key);
+      break;
+    case JsonFault::KeyNotText:
+      std::fprintf(out, "\"%s\" is not a string or number", key);
+      break;
+  }
+  std::fputc(')', out);
+}
+
 void PrintStamp(std::FILE* out, const LogTime& t) {
   std::fprintf(out, "%d %s %d %02d:%02d:%02d", t.day,
                MonthNames[static_cast<size_t>(t.month)], t.year + 1900, t.hour,
@@ -90,6 +160,9 @@ void PrintTraceLine(const Run& run, const char* name, uint64_t lineNumber,
   switch (scan.kind) {
     case LineKind::Neither:
       std::fputs("neither", out);
+      if (run.scan.Detail.json) {
+        PrintJsonFault(out, run.scan.Json, run.tables.Json);
+      }
       break;
     case LineKind::Header:
       std::fprintf(out, "header %d %s %d", t.day,
@@ -108,6 +181,9 @@ void PrintTraceLine(const Run& run, const char* name, uint64_t lineNumber,
     std::fwrite(detail.keyText, 1,
                 size_t(std::min(detail.keyLength, MaxKeyLength)), out);
     std::fputc('"', out);
+  }
+  if (scan.kind == LineKind::Timestamp && detail.json) {
+    PrintJsonText(out, run.scan.Json.text.data());
   }
   const int32_t pattern = scan.pattern;
   if (scan.kind != LineKind::Timestamp) {
@@ -191,6 +267,9 @@ void PrintTraceLine(const Run& run, const char* name, uint64_t lineNumber,
   // log's lines keep up to 255 characters; the configuration's own lines,
   // and every log of a run without them, keep 127.
   if (run.tables.MatchCount > 0) SetLineLimit(run.reader, MaxLongLineLength);
+  // A JSON object is one line, and its stamp may lie anywhere in it: with a
+  // json= line, lines that begin with '{' keep up to 65,536 bytes.
+  if (run.tables.Json.on) SetObjectLineLimit(run.reader, MaxObjectLineLength);
   if (progress) {
     std::fprintf(run.out, "%s  -  00%%", name);
     FlushProgress(run.reader);
@@ -241,12 +320,12 @@ void PrintTraceLine(const Run& run, const char* name, uint64_t lineNumber,
   }
 }
 
-// True if a configured layout reads a session key.
+// True if a configured layout, or the json= line, reads a session key.
 bool HasKeyedLayout(const EventTables& tables) {
   for (int32_t i = 0; i < tables.LayoutCount; ++i) {
     if (tables.Layouts[static_cast<size_t>(i)].keyed) return true;
   }
-  return false;
+  return tables.Json.keyed;
 }
 
 }  // namespace
@@ -350,6 +429,7 @@ ExitCode RunProgram(Run& run, int argc, const char* const* argv) {
   // The scan state lives for the whole run: a date learned in one log is
   // still known in the next.
   run.scan = ScanState{};
+  run.scan.Source = &run.reader;
   StartAccounting(run.account, run.tables, run.settings.MaxIntervalHours);
   if (run.tables.Lines > 0) {
     StartLineMode(run.account, run.tables.Lines, HasKeyedLayout(run.tables));

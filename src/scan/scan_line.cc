@@ -16,6 +16,7 @@
 #include "scan/match_event.h"
 #include "scan/month_name.h"
 #include "scan/read_built_in.h"
+#include "scan/read_json.h"
 #include "scan/read_layout.h"
 #include "scan/stamp_reading.h"
 #include "scan/zoned_time.h"
@@ -155,6 +156,37 @@ template <bool MayBeZoned>
              reading.keyLength);
 }
 
+// True for a line whose first byte other than a blank or tab is '{'.
+bool IsObjectLine(const char* line) {
+  while (IsBlankOrTab(*line)) ++line;
+  return *line == '{';
+}
+
+enum class JsonStep : uint8_t {
+  NotObject,  // not an object line: the built-in layouts read it
+  NoStamp,    // an object line that gives no stamp
+  Stamp,      // an object line with its stamp in `reading`
+};
+
+// Reads a line of a run with a json= line, when it begins with '{', as a
+// JSON object. A line the reader cut gives no stamp, even if what is left
+// of it parses.
+[[gnu::noinline]] JsonStep ReadJsonStamp(ScanState& scan,
+                                         const ScanRules& rules,
+                                         const char* line,
+                                         StampReading& reading) {
+  if (!IsObjectLine(line)) return JsonStep::NotObject;
+  if (rules.keepDetail) scan.Detail.json = true;
+  if (scan.Source != nullptr && LastLineCut(*scan.Source)) {
+    scan.Json.fault = JsonFault::Cut;
+    return JsonStep::NoStamp;
+  }
+  return ReadJsonLine(rules.tables.Json, line, scan.Json, reading) ==
+                 JsonFault::None
+             ? JsonStep::Stamp
+             : JsonStep::NoStamp;
+}
+
 // A line that one of the configured layouts reads, taken through the same
 // step as the built-in ones. Out of line, with a reading of its own, so that
 // the built-in layouts' reading stays in registers and a run without
@@ -170,7 +202,18 @@ template <bool MayBeZoned>
     const char* line) {
   StampReading reading;
   if (!ReadConfiguredStamp(rules.tables, scan.LastStamp, line, reading)) {
-    return false;
+    // A line that begins with '{' and that no layout reads is JSON and
+    // nothing else, stamp or not. Tested after the layouts rather than
+    // before them: there its code took the binkd benchmark log 4 % longer.
+    if (!rules.tables.Json.on) [[likely]] {
+      return false;
+    }
+    // A reading of its own, whose address goes out: were it the layouts'
+    // one, that would live in memory, and the binkd log take 6 % longer.
+    StampReading object;
+    const JsonStep step = ReadJsonStamp(scan, rules, line, object);
+    if (step != JsonStep::Stamp) return step == JsonStep::NoStamp;
+    reading = object;
   }
   if (rules.keepDetail) {
     scan.Detail.keyText = reading.key;
@@ -191,7 +234,7 @@ void ScanLogLine(ScanState& scan, AccountState& account, const ScanRules& rules,
     return;
   }
   // Lines that no configured layout reads go on to the built-in ones.
-  if (rules.tables.LayoutCount > 0 &&
+  if ((rules.tables.LayoutCount > 0 || rules.tables.Json.on) &&
       ScanConfiguredLayouts(scan, account, rules, line)) {
     return;
   }

@@ -15,8 +15,11 @@ namespace quendrax {
 // - A date-header line (five '-' from its second character) sets the date
 //   of LastStamp with the time 00:00:00, unless that date is already there.
 // - The configured layouts (rules.tables.Layouts) are tried next, in order;
-//   the first that reads the line decides it. Lines that none reads go on
-//   to the three built-in layouts (scan/read_built_in.h).
+//   the first that reads the line decides it. With a json= line, a line
+//   that none reads and whose first byte other than a blank or tab is '{'
+//   is read as a JSON object (scan/read_json.h), stamp or not, and goes no
+//   further; its text is the decoded value. Lines that none reads go on to
+//   the three built-in layouts (scan/read_built_in.h).
 // - A line with a timestamp sets LastStamp's time, and a dated one its date
 //   too, the year as written or else from today's date (rules.clock, asked
 //   for each such line): this year, or last year for a month still to come.

@@ -8,7 +8,9 @@
 #include "common/settings.h"
 #include "config/event_tables.h"
 #include "platform/clock.h"
+#include "input/line_reader.h"
 #include "scan/pattern_index.h"
+#include "scan/read_json.h"
 
 namespace quendrax {
 
@@ -44,6 +46,7 @@ struct LineDetail {
   int32_t openBefore = NoEvent;
   int64_t callSeconds = -1;  // -1: the line gave no call length
   LogTime callStart;         // the start of the call's interval
+  bool json = false;         // read as a JSON object: see ScanState::Json
 };
 
 struct ScanState {
@@ -51,6 +54,11 @@ struct ScanState {
   LogTime FirstStamp;  // the first event of the run; set once
   LineScan LastLine;   // the latest line scanned
   LineDetail Detail;   // see LineDetail
+  JsonLine Json;       // the latest line read as a JSON object
+  // The reader the lines come from, asked whether a JSON line was cut;
+  // none: no line is. Here rather than among the rules, which the log loop
+  // copies: one more field there cost the binkd benchmark log 1 %.
+  const LineReader* Source = nullptr;
 };
 
 // What the scan of a line reads besides the line and its own state: fixed
