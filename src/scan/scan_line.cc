@@ -202,19 +202,25 @@ enum class JsonStep : uint8_t {
     const char* line) {
   StampReading reading;
   if (!ReadConfiguredStamp(rules.tables, scan.LastStamp, line, reading)) {
-    // A line that begins with '{' and that no layout reads is JSON and
-    // nothing else, stamp or not. Tested after the layouts rather than
-    // before them: there its code took the binkd benchmark log 4 % longer.
-    if (!rules.tables.Json.on) [[likely]] {
-      return false;
-    }
-    // A reading of its own, whose address goes out: were it the layouts'
-    // one, that would live in memory, and the binkd log take 6 % longer.
-    StampReading object;
-    const JsonStep step = ReadJsonStamp(scan, rules, line, object);
-    if (step != JsonStep::Stamp) return step == JsonStep::NoStamp;
-    reading = object;
+    return false;
   }
+  if (rules.keepDetail) {
+    scan.Detail.keyText = reading.key;
+    scan.Detail.keyLength = reading.keyLength;
+  }
+  ApplyStamp<true>(scan, account, rules, reading);
+  return true;
+}
+
+// A line of a run with a json= line that no configured layout reads: when
+// it begins with '{' it is JSON and nothing else, stamp or not. A function
+// of its own rather than a branch of the layouts' one: there its code took
+// the binkd benchmark log, which every layout line reads, 5 % longer.
+[[gnu::noinline]] bool ScanJsonObject(ScanState& scan, AccountState& account,
+                                      const ScanRules rules, const char* line) {
+  StampReading reading;
+  const JsonStep step = ReadJsonStamp(scan, rules, line, reading);
+  if (step != JsonStep::Stamp) return step == JsonStep::NoStamp;
   if (rules.keepDetail) {
     scan.Detail.keyText = reading.key;
     scan.Detail.keyLength = reading.keyLength;
@@ -233,9 +239,13 @@ void ScanLogLine(ScanState& scan, AccountState& account, const ScanRules& rules,
     ApplyHeader(scan, line);
     return;
   }
-  // Lines that no configured layout reads go on to the built-in ones.
-  if ((rules.tables.LayoutCount > 0 || rules.tables.Json.on) &&
+  // Lines that no configured layout reads, and that are no JSON object of
+  // a run with a json= line, go on to the built-in ones.
+  if (rules.tables.LayoutCount > 0 &&
       ScanConfiguredLayouts(scan, account, rules, line)) {
+    return;
+  }
+  if (rules.tables.Json.on && ScanJsonObject(scan, account, rules, line)) {
     return;
   }
   StampReading reading;
