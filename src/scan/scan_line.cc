@@ -196,8 +196,10 @@ enum class JsonStep : uint8_t {
 // log took 5 % longer (GCC 12, LTO). The rules come as a copy: were their
 // address handed out, the log loop would load each of them again after
 // every store instead of keeping them in registers (about 2 % on every
-// benchmark log).
-[[gnu::noinline, gnu::aligned(64)]] bool ScanConfiguredLayouts(
+// benchmark log). Flattened, so that the matcher's step, which the JSON
+// objects' scan takes too, is compiled into it: called, it cost the binkd
+// benchmark log about 1 % in both of its runs (GCC 12, LTO).
+[[gnu::noinline, gnu::flatten, gnu::aligned(64)]] bool ScanConfiguredLayouts(
     ScanState& scan, AccountState& account, const ScanRules rules,
     const char* line) {
   StampReading reading;
