@@ -198,7 +198,14 @@ enum class JsonStep : uint8_t {
 // every store instead of keeping them in registers (about 2 % on every
 // benchmark log). Flattened, so that the matcher's step, which the JSON
 // objects' scan takes too, is compiled into it: called, it cost the binkd
-// benchmark log about 1 % in both of its runs (GCC 12, LTO).
+// benchmark log about 1 % in both of its runs (GCC 12, LTO). Its loops
+// start at 32-byte boundaries (GCC alone takes the option, and here only):
+// the binkd benchmark log then takes 1.5 % less time with its layout line
+// and 1 % less in line mode; at 64-byte ones, 3 % more in both.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC push_options
+#pragma GCC optimize("align-loops=32")
+#endif
 [[gnu::noinline, gnu::flatten, gnu::aligned(64)]] bool ScanConfiguredLayouts(
     ScanState& scan, AccountState& account, const ScanRules rules,
     const char* line) {
@@ -213,6 +220,9 @@ enum class JsonStep : uint8_t {
   ApplyStamp<true>(scan, account, rules, reading);
   return true;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC pop_options
+#endif
 
 // A line of a run with a json= line that no configured layout reads: when
 // it begins with '{' it is JSON and nothing else, stamp or not. A function
