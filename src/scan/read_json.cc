@@ -13,9 +13,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "common/calendar.h"
 #include "common/numbers.h"
 #include "scan/read_zone.h"
+#include "scan/zoned_time.h"
 
 // The reader only, never document.h: the parse needs no DOM.
 #include <rapidjson/encodings.h>
@@ -29,17 +29,6 @@ namespace {
 constexpr int32_t FirstYear = 1980;
 constexpr int32_t LastYear = 2099;
 
-bool IsLeapYear(int32_t year) {
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-// Days of month 0..11 of `year` in the real calendar.
-int32_t DaysOfMonth(int32_t year, int32_t month) {
-  return month == 1 && IsLeapYear(year)
-             ? 29
-             : DaysInMonth[static_cast<size_t>(month)];
-}
-
 // Reads exactly `count` digits at `p` into `value`; false if one is not a
 // digit. Reads no byte past the first that is not.
 bool ReadFixedDigits(const char*& p, int32_t count, int32_t& value) {
@@ -49,23 +38,6 @@ bool ReadFixedDigits(const char*& p, int32_t count, int32_t& value) {
     value = value * 10 + (*p++ - '0');
   }
   return true;
-}
-
-// Puts the civil date of `days` since 1970-01-01 into `reading` (the
-// days-to-date step of the proleptic Gregorian calendar, counted in eras of
-// 400 years from 1 March 0000). `days` is not negative.
-void SetCivilDate(int64_t days, int32_t& year, int32_t& month, int32_t& day) {
-  const int64_t z = days + 719468;
-  const int64_t era = z / 146097;
-  const int64_t dayOfEra = z - era * 146097;
-  const int64_t yearOfEra =
-      (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-  const int64_t dayOfYear =
-      dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-  const int64_t shifted = (5 * dayOfYear + 2) / 153;  // 0 is March
-  day = static_cast<int32_t>(dayOfYear - (153 * shifted + 2) / 5 + 1);
-  month = static_cast<int32_t>(shifted < 10 ? shifted + 2 : shifted - 10);
-  year = static_cast<int32_t>(yearOfEra + era * 400 + (month <= 1 ? 1 : 0));
 }
 
 enum class Field : uint8_t { None, Time, Text, Key };
@@ -258,7 +230,7 @@ JsonFault ReadIsoStamp(const char* p, size_t length, StampReading& reading) {
   if (month < 1 || month > 12 || hour > 23 || minute > 59 || second > 59) {
     return JsonFault::TimeNotStamp;
   }
-  if (day < 1 || day > DaysOfMonth(year, month - 1)) {
+  if (!IsDayOfMonth(year, month - 1, day)) {
     return JsonFault::TimeNotStamp;
   }
   if (year < FirstYear || year > LastYear) return JsonFault::TimeOutOfRange;
@@ -291,7 +263,7 @@ JsonFault ReadMillisecondStamp(const char* p, size_t length,
   const int64_t seconds = ms / 1000;
   const int64_t ofDay = seconds % 86400;
   int32_t year = 0, month = 0, day = 0;
-  SetCivilDate(seconds / 86400, year, month, day);
+  CivilFromDays(seconds / 86400, year, month, day);
   reading.dated = true;
   reading.year = year - 1900;
   reading.month = month;

@@ -61,6 +61,21 @@ int64_t DaysFromCivil(int32_t year, int32_t month, int32_t day) {
   return era * 146097 + dayOfEra - 719468;
 }
 
+void CivilFromDays(int64_t days, int32_t& year, int32_t& month, int32_t& day) {
+  assert(days >= 0);
+  const int64_t z = days + 719468;  // from 1 March 0000
+  const int64_t era = z / 146097;
+  const int64_t dayOfEra = z - era * 146097;
+  const int64_t yearOfEra =
+      (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const int64_t dayOfYear =
+      dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  const int64_t shifted = (5 * dayOfYear + 2) / 153;  // March: 0
+  day = static_cast<int32_t>(dayOfYear - (153 * shifted + 2) / 5 + 1);
+  month = static_cast<int32_t>(shifted < 10 ? shifted + 2 : shifted - 10);
+  year = static_cast<int32_t>(yearOfEra + era * 400 + (month <= 1 ? 1 : 0));
+}
+
 bool IsDayOfMonth(int32_t year, int32_t month, int32_t day) {
   assert(month >= 0 && month < 12);
   return day >= 1 && day <= MonthLength(year, month);

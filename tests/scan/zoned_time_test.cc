@@ -9,7 +9,7 @@
 namespace quendrax {
 namespace {
 
-TEST(DaysFromCivil, CountsLeapDaysOfTheRealCalendar) {
+TEST(DaysFromCivil, CountsLeapDaysOfTheRealCalendarBothWays) {
   struct Case {
     int32_t year, month, day;  // month 0..11
     int64_t days;              // since 1970-01-01
@@ -34,6 +34,12 @@ TEST(DaysFromCivil, CountsLeapDaysOfTheRealCalendar) {
   for (const Case& c : cases) {
     EXPECT_EQ(DaysFromCivil(c.year, c.month, c.day), c.days)
         << c.year << '-' << c.month + 1 << '-' << c.day;
+    if (c.days < 0) continue;  // CivilFromDays counts on from 1970
+    int32_t year = 0, month = 0, day = 0;
+    CivilFromDays(c.days, year, month, day);
+    EXPECT_EQ(year, c.year) << c.days;
+    EXPECT_EQ(month, c.month) << c.days;
+    EXPECT_EQ(day, c.day) << c.days;
   }
 }
 
